@@ -1,0 +1,106 @@
+#include "controls/dialogs.h"
+
+#include "controls/widgets.h"
+#include "foundation/texts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace kt410 {
+namespace {
+
+QMessageBox::Icon toolkitIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int showBox(QWidget* parent, QString text, const QString& title, MessageIcon icon, QMessageBox::StandardButtons buttons)
+{
+    const OverridePointer arrow(Qt::ArrowCursor);
+    QMessageBox box(toolkitIcon(icon), title, text.remove(u'\r').trimmed(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+/// The toolkit wants the patterns in brackets at the end of the description.
+QStringList nameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = u'(' + QString(parts[i + 1]).replace(u';', u' ').trimmed() + u')';
+        const QString description = parts[i].trimmed();
+        filters += description.endsWith(patterns) ? description : description + u' ' + patterns;
+    }
+    return filters;
+}
+
+std::optional<FileChoice> chooseFile(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
+{
+    const OverridePointer arrow(Qt::ArrowCursor);
+    const QStringList filters = nameFilters(request.filter);
+    const QFileInfo proposed(request.proposedPath);
+
+    QFileDialog dialog(parent, {}, proposed.absolutePath());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(request.filterIndex - 1));
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileChoice{dialog.selectedFiles().first(),
+                      std::max(int(filters.indexOf(dialog.selectedNameFilter())), 0) + 1};
+}
+
+} // namespace
+
+void Dialogs::error(QWidget* parent, const QString& text)
+{
+    message(parent, text, GetResString(Text::ErrorTitle), MessageIcon::Critical);
+}
+
+void SystemDialogs::message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
+{
+    showBox(parent, text, title, icon, QMessageBox::Ok);
+}
+
+bool SystemDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    return showBox(parent, text, title, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<FileChoice> SystemDialogs::chooseFileToOpen(QWidget* parent, const FileRequest& request)
+{
+    return chooseFile(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileChoice> SystemDialogs::chooseFileToSave(QWidget* parent, const FileRequest& request)
+{
+    return chooseFile(parent, request, QFileDialog::AcceptSave);
+}
+
+std::optional<QFont> SystemDialogs::chooseFont(QWidget* parent, const QFont& current)
+{
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, current, parent);
+    return accepted ? std::optional(font) : std::nullopt;
+}
+
+std::optional<QColor> SystemDialogs::chooseColor(QWidget* parent, const QColor& current)
+{
+    const QColor color = QColorDialog::getColor(current, parent);
+    return color.isValid() ? std::optional(color) : std::nullopt;
+}
+
+} // namespace kt410

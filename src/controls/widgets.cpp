@@ -1,0 +1,128 @@
+#include "controls/widgets.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace kt410 {
+
+QFont toFont(const FontSetting& setting)
+{
+    QFont font(setting.Name);
+    font.setPointSizeF(setting.Size);
+    font.setBold(setting.Bold);
+    font.setItalic(setting.Italic);
+    font.setUnderline(setting.Underline);
+    return font;
+}
+
+FontSetting toFontSetting(const QFont& font)
+{
+    return {font.family(), float(font.pointSizeF()), font.bold(), font.italic(), font.underline()};
+}
+
+void CopyFont(QWidget* target, const FontSetting& source)
+{
+    target->setFont(toFont(source));
+}
+
+void centerOnScreen(QWidget* window)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    const QPoint corner = screen.center() - QRect({}, window->frameSize()).center();
+    window->move(std::max(corner.x(), screen.left()), std::max(corner.y(), screen.top()));
+}
+
+QColor readableOn(const QColor& background)
+{
+    constexpr int kDarkestForBlack = 80;
+    return qGray(background.rgb()) >= kDarkestForBlack ? Qt::black : Qt::white;
+}
+
+OverridePointer::OverridePointer(Qt::CursorShape shape)
+{
+    QApplication::setOverrideCursor(shape);
+}
+
+OverridePointer::~OverridePointer()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+Frame::Frame(QWidget* parent, const QString& caption) : QGroupBox(caption, parent) {}
+
+void Frame::setBoldCaption(bool bold)
+{
+    mBoldCaption = bold;
+    update();
+}
+
+void Frame::setBorderVisible(bool visible)
+{
+    mBorderVisible = visible;
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent*)
+{
+    constexpr int kIndent = 8;
+    constexpr int kGap = 2;
+    if (!mBorderVisible)
+        return;
+
+    QPainter painter(this);
+    QFont captionFont = font();
+    captionFont.setBold(mBoldCaption || captionFont.bold());
+    painter.setFont(captionFont);
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.drawText(kIndent, metrics.ascent(), title());
+
+    if (!title().isEmpty()) {
+        const QRect caption(kIndent - kGap, 0, metrics.horizontalAdvance(title()) + 2 * kGap, metrics.height());
+        painter.setClipRegion(QRegion(rect()) - caption);
+    }
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.3f);
+    painter.setPen(line);
+    painter.drawRect(rect().adjusted(0, metrics.height() / 2, -1, -1));
+}
+
+Label::Label(QWidget* parent, const QString& caption) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(caption);
+}
+
+Button::Button(QWidget* parent, const QString& caption) : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+}
+
+void Button::setBackColor(const QColor& color)
+{
+    mBackColor = color;
+    update();
+}
+
+QRect Button::captionArea() const
+{
+    return rect().adjusted(3, 1, -3, -1);
+}
+
+void Button::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    if (mBackColor.isValid()) {
+        option.palette.setColor(QPalette::Button, mBackColor);
+        option.palette.setColor(QPalette::ButtonText, readableOn(mBackColor));
+    }
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.drawItemText(captionArea(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, option.palette,
+                         isEnabled(), text(), QPalette::ButtonText);
+}
+
+} // namespace kt410

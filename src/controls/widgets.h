@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/settings.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kt410 {
+
+QFont toFont(const FontSetting& setting);
+FontSetting toFontSetting(const QFont& font);
+/// Gives a window, and with it all its controls, the program font.
+void CopyFont(QWidget* target, const FontSetting& source);
+
+void centerOnScreen(QWidget* window);
+
+/// Black or white, whichever reads better on `background`.
+QColor readableOn(const QColor& background);
+
+/// The mouse pointer of the whole program, for as long as the object lives.
+class OverridePointer {
+public:
+    explicit OverridePointer(Qt::CursorShape shape = Qt::WaitCursor);
+    OverridePointer(const OverridePointer&) = delete;
+    OverridePointer& operator=(const OverridePointer&) = delete;
+    ~OverridePointer();
+};
+
+/// A box whose caption sits in its top line and takes no room of its own: its children are placed from its outer
+/// corner, and 240 twips down clears the caption.
+class Frame : public QGroupBox {
+public:
+    explicit Frame(QWidget* parent = nullptr, const QString& caption = {});
+
+    /// Only the caption; the children keep their font.
+    void setBoldCaption(bool bold);
+    void setBorderVisible(bool visible);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool mBoldCaption = false;
+    bool mBorderVisible = true;
+};
+
+/// Always plain text, whatever an ID may look like.
+class Label : public QLabel {
+public:
+    explicit Label(QWidget* parent = nullptr, const QString& caption = {});
+};
+
+/// A push button whose caption wraps, and in which "&" is just a character.
+class Button : public QPushButton {
+public:
+    explicit Button(QWidget* parent = nullptr, const QString& caption = {});
+
+    /// An invalid colour gives the ordinary face back.
+    void setBackColor(const QColor& color);
+    QColor backColor() const { return mBackColor; }
+    /// Where the caption is drawn.
+    QRect captionArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor mBackColor;
+};
+
+} // namespace kt410

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace kt410 {
+
+/// What a log holds, as stored in Log_head.Types.
+enum class LogKind {
+    None = 0,
+    IntervalTrend = 1,
+    AlarmTrend = 2,
+    CalibrationHistory = 3,
+    LastCalibration = 4,
+    AlarmEvents = 5,
+    TroubleEvents = 6,
+    PowerEvents = 7,
+    SensorHistory = 8,
+    BarHole = 9,
+    BumpTest = 10,
+    SnapShot = 11,
+    LastBumpTest = 12,
+    LeakCheck = 13,
+    SettingChanges = 14,
+};
+
+/// Names one stored log. A default one names none.
+struct LogRef {
+    LogKind Types = LogKind::None;
+    int SeqNo = 0;
+    QString ModelName;
+
+    friend bool operator==(const LogRef&, const LogRef&) = default;
+};
+
+} // namespace kt410

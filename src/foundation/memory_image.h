@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/date_time.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace kt410 {
+
+inline constexpr int kImageSize = 128 * 1024;
+inline constexpr int kImageBlockSize = 64;
+inline constexpr char kBlankByte = '\xFF';
+
+/// A copy of the instrument's memory, in which a byte's offset is its address.
+class MemoryImageFile {
+public:
+    /// Only reads the file. Throws Failure, also when it is missing.
+    explicit MemoryImageFile(const QString& path);
+
+    /// Nothing unless all of the bytes lie inside the file.
+    std::optional<QByteArrayView> ReadDumpBytes(int address, int count) const;
+
+private:
+    QByteArray mBytes;
+};
+
+// Each of these throws Failure when it would read outside the buffer.
+
+quint8 byteAt(QByteArrayView buffer, int position);
+/// 16 bits, the high byte first.
+quint16 wordAt(QByteArrayView buffer, int position);
+/// Latin-1, with a blank for each zero byte; not trimmed.
+QString BytesToString(QByteArrayView buffer, int start, int length);
+/// Six bytes: year - 2000, month, day, hour, minute, second. kNoDate when they are no date.
+DateTime BytesToDate(QByteArrayView buffer, int start);
+
+inline constexpr int kDateBytes = 6;
+QByteArray dateToBytes(DateTime date);
+
+} // namespace kt410

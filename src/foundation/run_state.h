@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace kt410 {
+
+/// The paths and switches of this run. Nothing here is saved.
+struct RunState {
+    QString gProgramFolder; ///< the current folder at the start
+    QString gBaseFolderArg; ///< -D:
+    QString gDatabasePath;  ///< empty while there is no usable database
+    QString gTrendFolder;
+
+    bool gDebugMode = false;    ///< -DEBUG
+    bool gDumpListMode = false; ///< -410
+
+    // No switch turns these on.
+    bool gServiceMode = false;
+    bool gOptionServiceLayout = false;
+    bool NewDataMessageSwitch = false;
+};
+
+} // namespace kt410

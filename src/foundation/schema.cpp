@@ -1,0 +1,126 @@
+#include "foundation/schema.h"
+
+#include "foundation/gas.h"
+#include "foundation/texts.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUuid>
+
+namespace kt410 {
+namespace {
+
+/// Every table also has the key SeqNo. Dates are text, and yes/no is 0 or 1.
+struct TableDefinition {
+    QString name;
+    QString columns;
+    QString gasColumns; ///< repeated for each gas as Gas1..., Gas2...
+    QStringList indexes;
+};
+
+const std::vector<TableDefinition>& tables()
+{
+    static const QString ids = "UserID TEXT, StationID TEXT, SerialNo TEXT, ";
+    static const QString gas = "Name TEXT, Full REAL, Desit REAL, Point INTEGER, Unit TEXT, Enable INTEGER, ";
+    static const QString lowRange = "Full_l REAL, Desit_l REAL, Point_l INTEGER, Unit_l TEXT, Change REAL, Factor REAL";
+    static const QString event = "RelNo INTEGER, GasNo INTEGER, GasName TEXT, Alarm_Type INTEGER, Dates TEXT";
+    static const QString item = "RelNo INTEGER, " + ids + "WriteDates TEXT, Dates TEXT";
+    static const QString test = gas + "Ratio REAL, Before REAL, After REAL, LoFlag INTEGER, " + lowRange;
+    static const QString reading = gas + "val REAL, sts INTEGER";
+    static const QString latest = gas + "Ratio REAL, BeforeUnit TEXT, AfterUnit TEXT, ";
+
+    static const std::vector<TableDefinition> definitions = {
+        {"Log_head",
+         "Model TEXT, Names TEXT, " + ids +
+             "RomNum INTEGER, Types INTEGER, LogNo INTEGER, Dcount INTEGER, FolderID TEXT, Dates TEXT, Last TEXT, "
+             "Interval INTEGER, Sampling INTEGER, LunchBreak INTEGER, LEL_lo INTEGER, LEL_hi INTEGER, "
+             "ppm_lo INTEGER, ppm_hi INTEGER, vol_lo INTEGER, vol_hi INTEGER",
+         gas +
+             "Avr REAL, Max REAL, Min REAL, Warning REAL, Alarm REAL, TWA REAL, STEL REAL, MaxDate TEXT, "
+             "MinDate TEXT, Ratio REAL, " +
+             lowRange,
+         {"SerialNo, Types, StationID, UserID, Model, Dates, LogNo",
+          "Model, SerialNo, StationID, UserID, FolderID, Types"}},
+        {"Interval_Data", "RelNo INTEGER", "", {"RelNo"}},
+        {"Interval_Event", "RelNo INTEGER, Datetimes TEXT, ComEvent TEXT", "Event INTEGER", {"RelNo, Datetimes"}},
+        {"Alarm_Data", "RelNo INTEGER", "", {"RelNo"}},
+        {"cHistory", item + ", LunchBreak INTEGER", test, {"RelNo, Dates"}},
+        {"Bump", item + ", LunchBreak INTEGER", test + ", Judge INTEGER", {"RelNo, Dates"}},
+        {"Alarm_Event", event, "", {"RelNo, Dates"}},
+        {"Trouble_Event", event, "", {"RelNo, Dates"}},
+        {"Power_Event", "RelNo INTEGER, LogCnt INTEGER, Dates TEXT, Power_Type INTEGER", "", {"RelNo, Dates"}},
+        {"Setting_Event",
+         "RelNo INTEGER, ChangeDate TEXT, Pno TEXT, Dates TEXT, SettingData TEXT",
+         "",
+         {"RelNo, ChangeDate"}},
+        {"SnapShot", item, reading, {"RelNo"}},
+        {"Leak", item + ", FolderID TEXT, Mode TEXT", reading, {"RelNo", "SerialNo, StationID, UserID, FolderID"}},
+        {"cLatestHist",
+         ids + "WriteDates TEXT, CalLimit INTEGER",
+         latest + "AutoCal REAL, CalDate TEXT, Before REAL, After REAL",
+         {"SerialNo, UserID, StationID"}},
+        {"cLatestBumpHist",
+         ids + "WriteDates TEXT, BumpLimit INTEGER",
+         latest + "Concentration REAL, BumpDate TEXT, Result REAL",
+         {"SerialNo, UserID, StationID"}},
+    };
+    return definitions;
+}
+
+void createTable(Database& database, const TableDefinition& table)
+{
+    QString columns = "SeqNo INTEGER PRIMARY KEY, " + table.columns;
+    for (int channel = 0; channel < kGasColumns; ++channel) {
+        for (const QString& column : table.gasColumns.split(", ", Qt::SkipEmptyParts))
+            columns += ", " + gasColumn(channel, qPrintable(column));
+    }
+    database.execute(QString("CREATE TABLE %1 (%2)").arg(table.name, columns));
+    for (int i = 0; i < table.indexes.size(); ++i)
+        database.execute(QString("CREATE INDEX %1_%2 ON %1 (%3)").arg(table.name).arg(i + 1).arg(table.indexes[i]));
+}
+
+} // namespace
+
+void CreateLogDatabase(const QString& path)
+{
+    if (path.isEmpty())
+        throw Failure("no database path");
+    if (QFileInfo::exists(path))
+        return;
+
+    // It gets its name only when it is complete, or a half-made file would count as the database for ever.
+    QFile draft(path + u'.' + QUuid::createUuid().toString(QUuid::Id128));
+    if (!draft.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Failure(path, draft.errorString());
+    draft.close();
+    const auto removeDraft = qScopeGuard([&] { draft.remove(); });
+    {
+        Database database(draft.fileName());
+        Transaction transaction(database);
+        for (const TableDefinition& table : tables())
+            createTable(database, table);
+        transaction.commit();
+    }
+    renameFile(draft.fileName(), path);
+}
+
+Database openLogDatabase(const QString& path)
+{
+    Database database(path);
+    QStringList present;
+    database.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+                        [&](const Row& row) { present += row.text("name"); });
+    for (const TableDefinition& table : tables()) {
+        if (!present.contains(table.name, Qt::CaseInsensitive))
+            throw Failure(path, GetResString(Text::NotALogDatabase));
+    }
+    return database;
+}
+
+QString gasColumn(int channel, const char* item)
+{
+    return "Gas" + QString::number(channel + 1) + QLatin1String(item);
+}
+
+} // namespace kt410

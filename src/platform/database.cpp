@@ -1,0 +1,290 @@
+#include "platform/database.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace kt410 {
+
+double shortestDecimal(float value)
+{
+    char text[32];
+    const char* end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    double result = value;
+    std::from_chars(text, end, result);
+    return result;
+}
+
+SqlValue::SqlValue(double number)
+{
+    if (std::isfinite(number))
+        mValue = number;
+}
+
+SqlValue SqlValue::fromStored(QVariant stored)
+{
+    SqlValue value;
+    if (!stored.isNull())
+        value.mValue = std::move(stored);
+    return value;
+}
+
+int Row::indexOf(const QString& column) const
+{
+    const int index = mColumns->value(column, -1);
+    return index >= 0 ? index : mColumns->value(column.toLower(), -1);
+}
+
+const QVariant& Row::at(const QString& column) const
+{
+    const int index = indexOf(column);
+    if (index < 0)
+        throw Failure("no such column: " + column);
+    return mValues[index];
+}
+
+std::optional<double> Row::number(const QString& column) const
+{
+    const QVariant& stored = at(column);
+    bool ok = false;
+    const double result = stored.toDouble(&ok);
+    return ok && !stored.isNull() ? std::optional(result) : std::nullopt;
+}
+
+QString Row::text(const QString& column, const QString& fallback) const
+{
+    const QVariant& stored = at(column);
+    return stored.isNull() ? fallback : stored.toString();
+}
+
+int Row::integer(const QString& column, int fallback) const
+{
+    const auto stored = number(column);
+    return stored && std::abs(*stored) <= std::numeric_limits<int>::max() ? int(std::lround(*stored)) : fallback;
+}
+
+float Row::single(const QString& column, float fallback) const
+{
+    const auto stored = number(column);
+    return stored && std::abs(*stored) <= std::numeric_limits<float>::max() ? float(*stored) : fallback;
+}
+
+std::optional<DateTime> Row::dateIfAny(const QString& column) const
+{
+    return DateTime::fromStorageText(text(column));
+}
+
+struct Database::Connection {
+    explicit Connection(QString file) : path(std::move(file))
+    {
+        static std::atomic<quint64> count;
+        name = "kt410-" + QString::number(++count);
+        sql = QSqlDatabase::addDatabase("QSQLITE", name);
+    }
+
+    ~Connection()
+    {
+        idle.clear();
+        sql.close();
+        sql = {};
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    [[noreturn]] void fail(const QSqlError& error) const
+    {
+        throw Failure(path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    }
+
+    /// Takes the prepared statement out of `idle` while it runs, so that the same text can be run inside its own walk.
+    std::unique_ptr<QSqlQuery> start(const QString& text, const SqlValues& values)
+    {
+        if (transactionLost)
+            throw Failure(path, "the transaction was rolled back by an earlier error");
+        std::unique_ptr<QSqlQuery> query = std::move(idle[text]);
+        if (!query) {
+            query = std::make_unique<QSqlQuery>(sql);
+            query->setForwardOnly(true);
+            if (!query->prepare(text))
+                fail(query->lastError());
+        }
+        for (int i = 0; i < int(values.size()); ++i)
+            query->bindValue(i, values[i].stored());
+        if (!query->exec())
+            fail(query->lastError());
+        return query;
+    }
+
+    void finish(const QString& text, std::unique_ptr<QSqlQuery> query)
+    {
+        query->finish();
+        idle[text] = std::move(query);
+    }
+
+    QString path;
+    QString name;
+    QSqlDatabase sql;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> idle;
+    int transactionDepth = 0;
+    /// SQLite answers some errors (disk full, I/O) by rolling back the whole transaction. Statements after that would
+    /// commit one by one, so they are refused until the outermost Transaction has gone.
+    bool transactionLost = false;
+};
+
+Database::Database(const QString& path) : mConnection(std::make_unique<Connection>(path))
+{
+    // SQLite would take an empty name for a temporary database, and what is stored there is lost.
+    if (path.isEmpty())
+        throw Failure("no database path");
+    QSqlDatabase& sql = mConnection->sql;
+    sql.setConnectOptions("QSQLITE_OPEN_URI");
+    sql.setDatabaseName("file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?mode=rw");
+    if (!sql.open())
+        mConnection->fail(sql.lastError());
+    execute("PRAGMA synchronous = FULL");
+}
+
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+Database::~Database() = default;
+
+const QString& Database::path() const
+{
+    return mConnection->path;
+}
+
+int Database::execute(const QString& sql, const SqlValues& values)
+{
+    auto query = mConnection->start(sql, values);
+    const int changed = query->numRowsAffected();
+    mConnection->finish(sql, std::move(query));
+    return changed;
+}
+
+void Database::insert(const QString& table, const SqlFields& fields)
+{
+    QString columns;
+    SqlValues values;
+    values.reserve(fields.size());
+    for (const auto& [column, value] : fields) {
+        columns += values.empty() ? u"[" : u",[";
+        columns += column;
+        columns += u']';
+        values.push_back(value);
+    }
+    const QString marks = QString("?,").repeated(qsizetype(values.size())).chopped(1);
+    execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values);
+}
+
+void Database::walk(const QString& sql, const SqlValues& values, const std::function<bool(const Row&)>& visit)
+{
+    auto query = mConnection->start(sql, values);
+    Row row;
+    while (query->next()) {
+        if (!row.mColumns) {
+            const QSqlRecord record = query->record();
+            auto columns = std::make_shared<QHash<QString, int>>();
+            for (int i = record.count() - 1; i >= 0; --i) {
+                columns->insert(record.fieldName(i), i);
+                columns->insert(record.fieldName(i).toLower(), i);
+            }
+            row.mColumns = std::move(columns);
+            row.mValues.resize(record.count());
+        }
+        for (int i = 0; i < int(row.mValues.size()); ++i)
+            row.mValues[i] = query->value(i);
+        if (!visit(row))
+            break;
+    }
+    // A damaged page ends next() just as the last row does.
+    if (query->lastError().isValid())
+        mConnection->fail(query->lastError());
+    mConnection->finish(sql, std::move(query));
+}
+
+void Database::forEachRow(const QString& sql, const SqlValues& values, const std::function<void(const Row&)>& visit)
+{
+    walk(sql, values, [&](const Row& row) {
+        visit(row);
+        return true;
+    });
+}
+
+std::vector<Row> Database::rows(const QString& sql, const SqlValues& values)
+{
+    std::vector<Row> result;
+    forEachRow(sql, values, [&](const Row& row) { result.push_back(row); });
+    return result;
+}
+
+std::optional<Row> Database::firstRow(const QString& sql, const SqlValues& values)
+{
+    std::optional<Row> result;
+    walk(sql, values, [&](const Row& row) {
+        result = row;
+        return false;
+    });
+    return result;
+}
+
+bool Database::hasTable(const QString& table)
+{
+    return firstRow("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table})
+        .has_value();
+}
+
+int Database::nextSeqNo(const QString& table)
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const int largest = firstRow("SELECT ifnull(max(SeqNo), 0) AS n FROM " + table).value().integer("n", kLargest);
+    if (largest == kLargest)
+        throw Failure(path(), "no key is left in " + table);
+    return largest + 1;
+}
+
+Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)
+{
+    mDatabase.execute(mNested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    ++mDatabase.mConnection->transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (!mOpen)
+        return;
+    bool& lost = mDatabase.mConnection->transactionLost;
+    try {
+        if (mNested) {
+            mDatabase.execute("ROLLBACK TO nested");
+            mDatabase.execute("RELEASE nested");
+        } else {
+            lost = false;
+            mDatabase.execute("ROLLBACK");
+        }
+    } catch (const Failure&) {
+        lost = mNested;
+    }
+    finish();
+}
+
+void Transaction::commit()
+{
+    mDatabase.execute(mNested ? "RELEASE nested" : "COMMIT");
+    finish();
+}
+
+void Transaction::finish()
+{
+    mOpen = false;
+    --mDatabase.mConnection->transactionDepth;
+}
+
+} // namespace kt410

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/date_time.h"
+#include "platform/failure.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace kt410 {
+
+/// The double that has a Single's shortest decimal form: 0.1f gives 0.1, not 0.10000000149.
+double shortestDecimal(float value);
+
+/// A value in its stored form. A default one, and a number that is not finite, is Null.
+class SqlValue {
+public:
+    SqlValue() = default;
+    SqlValue(bool yes) : mValue(qint64(yes)) {}
+    template <typename T>
+    requires std::is_integral_v<T> || std::is_enum_v<T> SqlValue(T number) : mValue(qint64(number)) {}
+    SqlValue(float number) : SqlValue(shortestDecimal(number)) {}
+    SqlValue(double number);
+    SqlValue(const QString& text) : mValue(text.isNull() ? QString("") : text) {}
+    SqlValue(const char* text) : SqlValue(QString(text)) {}
+    SqlValue(DateTime date) : mValue(date.storageText()) {}
+    template <typename T>
+    SqlValue(const std::optional<T>& value) : SqlValue(value ? SqlValue(*value) : SqlValue())
+    {
+    }
+    static SqlValue fromStored(QVariant stored);
+
+    bool isNull() const { return mValue.isNull(); }
+    const QVariant& stored() const { return mValue; }
+    friend bool operator==(const SqlValue&, const SqlValue&) = default;
+
+private:
+    QVariant mValue;
+};
+
+/// The values of a statement's "?" marks, in order. Match a value that may be Null with "column IS ?".
+using SqlValues = std::vector<SqlValue>;
+/// Column names with their values.
+using SqlFields = std::vector<std::pair<QString, SqlValue>>;
+
+/// One row of a result. Columns are named without regard to case; one that the result lacks throws Failure. A Null,
+/// or a value that is not of the kind asked for, reads as the fallback.
+class Row {
+public:
+    bool has(const QString& column) const { return indexOf(column) >= 0; }
+    bool isNull(const QString& column) const { return at(column).isNull(); }
+    QString text(const QString& column, const QString& fallback = {}) const;
+    int integer(const QString& column, int fallback = 0) const;
+    float single(const QString& column, float fallback = 0) const;
+    bool yesNo(const QString& column) const { return single(column) != 0; }
+    DateTime date(const QString& column, DateTime fallback = {}) const { return dateIfAny(column).value_or(fallback); }
+    std::optional<DateTime> dateIfAny(const QString& column) const;
+    /// Exactly what is stored, to be bound again.
+    SqlValue value(const QString& column) const { return SqlValue::fromStored(at(column)); }
+
+private:
+    friend class Database;
+    int indexOf(const QString& column) const;
+    const QVariant& at(const QString& column) const;
+    std::optional<double> number(const QString& column) const;
+
+    std::shared_ptr<const QHash<QString, int>> mColumns;
+    std::vector<QVariant> mValues;
+};
+
+/// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
+/// always bound; table and column names must come from the program, never from data.
+class Database {
+public:
+    /// Opens an existing file and never creates one.
+    explicit Database(const QString& path);
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    ~Database();
+
+    const QString& path() const;
+
+    /// Returns the number of rows changed.
+    int execute(const QString& sql, const SqlValues& values = {});
+    void insert(const QString& table, const SqlFields& fields);
+    /// Streams the rows of a result; `visit` may use the connection.
+    void forEachRow(const QString& sql, const SqlValues& values, const std::function<void(const Row&)>& visit);
+    std::vector<Row> rows(const QString& sql, const SqlValues& values = {});
+    std::optional<Row> firstRow(const QString& sql, const SqlValues& values = {});
+    bool hasTable(const QString& table);
+    /// The table's largest SeqNo + 1, or 1.
+    int nextSeqNo(const QString& table);
+
+private:
+    friend class Transaction;
+    struct Connection;
+    void walk(const QString& sql, const SqlValues& values, const std::function<bool(const Row&)>& visit);
+
+    std::unique_ptr<Connection> mConnection;
+};
+
+/// Everything done until commit() is undone when the object goes without it. Inside another transaction it is a
+/// savepoint, which lasts only if the outer one commits.
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void commit();
+
+private:
+    void finish();
+
+    Database& mDatabase;
+    bool mNested;
+    bool mOpen = true;
+};
+
+} // namespace kt410

@@ -1,0 +1,70 @@
+#include "platform/file_lock.h"
+
+#include "platform/failure.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kt410 {
+namespace {
+
+bool isStillNamed(int handle, const QByteArray& path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(handle, &opened) == 0 && ::stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArray& content)
+{
+    constexpr int kAttempts = 10;
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        int handle = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int openError = errno;
+        const bool writable = handle >= 0;
+        // Another user's lock file may be read-only to us; whether it is held can still be found out.
+        if (!writable)
+            handle = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (handle < 0)
+            throw Failure(path, qt_error_string(openError));
+        auto closer = qScopeGuard([handle] { ::close(handle); });
+
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                return nullptr;
+            throw Failure(path, qt_error_string(errno));
+        }
+        // The last holder may have deleted the file between our open and our lock.
+        if (!isStillNamed(handle, name))
+            continue;
+        if (!writable) {
+            if (::unlink(name) != 0)
+                throw Failure(path, qt_error_string(openError));
+            continue;
+        }
+        if (::ftruncate(handle, 0) != 0 || ::write(handle, content.constData(), content.size()) != content.size())
+            throw Failure(path, qt_error_string(errno));
+        closer.dismiss();
+        return std::unique_ptr<FileLock>(new FileLock(name, handle));
+    }
+    throw Failure(path, qt_error_string(EAGAIN));
+}
+
+FileLock::~FileLock()
+{
+    ::unlink(mPath);
+    ::close(mHandle);
+}
+
+} // namespace kt410

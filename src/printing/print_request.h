@@ -1,0 +1,24 @@
+#pragma once
+
+#include "controls/table.h"
+#include "foundation/log_kind.h"
+
+#include <memory>
+
+namespace kt410 {
+
+class LogRecord;
+
+/// Everything that one print run needs, so that nothing of an earlier run can survive into it.
+struct PrintRequest {
+    LogKind DataType = LogKind::None;
+    bool PrintType = false; ///< true for the graph report, false for the table report
+    int SeqNo = 0;
+    QString ModelName;
+    /// The log as the view has loaded it. None for the latest calibrations and bump tests.
+    std::shared_ptr<const LogRecord> record;
+    /// The table as the view shows it, title row first.
+    std::shared_ptr<const Table> table;
+};
+
+} // namespace kt410

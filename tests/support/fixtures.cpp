@@ -1,0 +1,98 @@
+#include "support/fixtures.h"
+
+#include "platform/files.h"
+
+#include <csignal>
+
+namespace kt410 {
+namespace {
+
+template <typename T>
+T nextAnswer(std::deque<T>& answers, const QString& dialog)
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << dialog.toStdString();
+        return {};
+    }
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+DateTime dateOf(const QString& text)
+{
+    return DateTime::fromStorageText(text).value();
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &mBefore);
+    const rlimit limit = {rlim_t(bytes), mBefore.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &mBefore);
+}
+
+QStringList ScriptedDialogs::messageTexts() const
+{
+    QStringList texts;
+    for (const Box& box : messages)
+        texts += box.text;
+    return texts;
+}
+
+void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, MessageIcon icon)
+{
+    messages.push_back({text, title, icon});
+}
+
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title)
+{
+    questions.push_back({text, title, MessageIcon::Question});
+    if (whileAsking)
+        whileAsking();
+    return nextAnswer(answers, text);
+}
+
+std::optional<FileChoice> ScriptedDialogs::chooseFileToOpen(QWidget* parent, const FileRequest& request)
+{
+    return chooseFileToSave(parent, request);
+}
+
+std::optional<FileChoice> ScriptedDialogs::chooseFileToSave(QWidget*, const FileRequest& request)
+{
+    fileRequests.push_back(request);
+    return nextAnswer(files, request.proposedPath);
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+{
+    return nextAnswer(fonts, "font");
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
+{
+    return nextAnswer(colors, "colour");
+}
+
+Workspace::Workspace()
+    : run{.gProgramFolder = folder.path(),
+          .gDatabasePath = path(kDatabaseFileName),
+          .gTrendFolder = path(kTrendFolderName)}
+{
+    makeFolder(run.gTrendFolder);
+    CreateLogDatabase(run.gDatabasePath);
+}
+
+int Workspace::rowCount(const QString& table, const QString& condition) const
+{
+    return database().firstRow("SELECT count(*) AS n FROM " + table + " WHERE " + condition)->integer("n");
+}
+
+} // namespace kt410

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "controls/context.h"
+#include "foundation/schema.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <ostream>
+
+#include <sys/resource.h>
+
+// So that a failed expectation shows its values.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.toStdString());
+}
+
+namespace kt410 {
+
+inline void PrintTo(DateTime date, std::ostream* out)
+{
+    *out << date.storageText().toStdString();
+}
+
+/// From "2024-03-05 14:07:09".
+DateTime dateOf(const QString& text);
+
+MATCHER_P(HasText, part, "")
+{
+    return QString(arg).contains(QString(part));
+}
+
+/// The user's locale, and with it the language, for as long as the object lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~ScopedLocale() { QLocale::setDefault(mBefore); }
+
+private:
+    QLocale mBefore;
+};
+
+/// A full disk that stops root too: while the object lives, no file of this process grows beyond `bytes`.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    rlimit mBefore = {};
+};
+
+/// Records what the program shows and answers from queues. A dialog that no answer was queued for fails the test.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString text;
+        QString title;
+        MessageIcon icon;
+    };
+
+    std::vector<Box> messages;
+    std::vector<Box> questions;
+    std::vector<FileRequest> fileRequests;
+
+    std::deque<bool> answers;
+    std::deque<std::optional<FileChoice>> files;
+    std::deque<std::optional<QFont>> fonts;
+    std::deque<std::optional<QColor>> colors;
+    /// Runs while a question is open, for what can happen meanwhile.
+    std::function<void()> whileAsking;
+
+    QStringList messageTexts() const;
+
+    void message(QWidget*, const QString& text, const QString& title, MessageIcon icon) override;
+    bool askYesNo(QWidget*, const QString& text, const QString& title) override;
+    std::optional<FileChoice> chooseFileToOpen(QWidget* parent, const FileRequest& request) override;
+    std::optional<FileChoice> chooseFileToSave(QWidget*, const FileRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override;
+};
+
+/// A program folder of its own with an empty log database, default settings and scripted dialogs.
+struct Workspace {
+    Workspace();
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    Database database() const { return openLogDatabase(run.gDatabasePath); }
+    int rowCount(const QString& table, const QString& condition = "1") const;
+
+    QTemporaryDir folder;
+    Settings settings{folder.path()};
+    RunState run;
+    ScriptedDialogs dialogs;
+    AppContext context{settings, run, dialogs};
+};
+
+} // namespace kt410

@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    // The tests run the same on any desktop, and beside a running copy of the program.
+    const QTemporaryDir runtimeFolder;
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"KT410_PORT", "KT410_IRDA_PORT", "KT410_PDF_PRINTER", "QT_QPA_PLATFORMTHEME"})
+        qunsetenv(name);
+    QLocale::setDefault(QLocale("en_US"));
+
+    testing::InitGoogleMock(&argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi);
+    const QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
