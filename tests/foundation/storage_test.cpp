@@ -1,0 +1,123 @@
+#include "foundation/memory_image.h"
+#include "foundation/schema.h"
+#include "foundation/work_file.h"
+#include "platform/files.h"
+#include "support/fixtures.h"
+
+namespace kt410 {
+namespace {
+
+TEST(SchemaTest, TheDatabaseHasItsTablesAndFindsItemsByIndex)
+{
+    const Workspace workspace;
+    Database database = workspace.database();
+    EXPECT_EQ(workspace.rowCount("sqlite_master", "type = 'table'"), 14);
+    EXPECT_EQ(database.firstRow("PRAGMA journal_mode")->text("journal_mode"), "delete");
+
+    for (const Row& table : database.rows("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                          "WHERE m.type = 'table' AND c.name = 'RelNo'")) {
+        const auto plan =
+            database.firstRow("EXPLAIN QUERY PLAN SELECT * FROM " + table.text("name") + " WHERE RelNo = 1");
+        EXPECT_THAT(plan->text("detail"), HasText("INDEX"));
+    }
+}
+
+TEST(SchemaTest, TheDatabaseIsCreatedWholeOrNotAtAll)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(kDatabaseFileName);
+    {
+        const ScopedFileSizeLimit fullDisk(20'000);
+        EXPECT_THROW(CreateLogDatabase(path), Failure);
+    }
+    EXPECT_THROW(openLogDatabase(path), Failure);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_THROW(CreateLogDatabase(""), Failure);
+
+    CreateLogDatabase(path);
+    EXPECT_NO_THROW(openLogDatabase(path));
+}
+
+TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
+{
+    const Workspace workspace;
+    const QString path = workspace.run.gDatabasePath;
+    workspace.database().execute("DROP TABLE Leak");
+
+    for (const QByteArray& content : {readFile(path), QByteArray(), QByteArray(5000, 'x')}) {
+        writeFileAtomically(path, content);
+        CreateLogDatabase(path);
+        EXPECT_THROW(openLogDatabase(path), Failure);
+        EXPECT_TRUE(readFile(path) == content);
+    }
+}
+
+TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
+{
+    const Workspace workspace;
+    const QString path = workspace.run.gDatabasePath;
+    clsInstrument blank;
+    clsInstrument other;
+    other.setUserID("x' OR '1'='1");
+
+    blank.HistoryUpdate(path);
+    other.HistoryUpdate(path);
+    blank.setCalibAfter(0, 50.1f);
+    blank.HistoryUpdate(path);
+    EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
+    EXPECT_EQ(workspace.rowCount("cLatestHist", "UserID = '----------------' AND Gas1After = 50.1"), 1);
+
+    workspace.database().execute(
+        "CREATE TRIGGER stop BEFORE INSERT ON cLatestHist BEGIN SELECT raise(ABORT, 'no'); END");
+    EXPECT_THROW(blank.HistoryUpdate(path), Failure);
+    EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
+}
+
+TEST(MemoryImageTest, NothingIsReadFromOutsideTheFileOrTheBlock)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("image");
+    EXPECT_THROW(MemoryImageFile{path}, Failure);
+
+    writeFileAtomically(path, QByteArray::fromHex("ff 18 03 05 0e 07 09 41 00 e9"));
+    const MemoryImageFile image(path);
+    EXPECT_FALSE(image.ReadDumpBytes(2, 9));
+
+    const QByteArrayView block = *image.ReadDumpBytes(1, 9);
+    EXPECT_EQ(BytesToDate(block, 0), dateOf("2024-03-05 14:07:09"));
+    EXPECT_EQ(BytesToDate(block, 3), kNoDate);
+    EXPECT_EQ(BytesToString(block, 6, 3), "A é");
+    EXPECT_EQ(wordAt(block, 0), 0x1803);
+    EXPECT_THROW(BytesToDate(block, 4), Failure);
+    EXPECT_THROW(wordAt(block, 8), Failure);
+}
+
+TEST(WorkFileTest, SamplesKeepTheirBytesAndAReadingOfZero)
+{
+    const Workspace workspace;
+    const QString path = TrendWorkFile::path(workspace.run.gTrendFolder, "03/24", "a/../b");
+    EXPECT_EQ(path, workspace.path("Data/24/03/a_.._b.Das"));
+
+    const TrendSample sample = {dateOf("2024-03-05 12:00:00"), {0, 1.5f, -101, -101, -101, -107}};
+    TrendWorkFile::write(path, {&sample, 1});
+    EXPECT_EQ(readFile(path).toHex(), "000000009025e640"
+                                      "0000c8c20000c03f0000cac20000cac20000cac20000d6c2"
+                                      "0000");
+
+    // A record that was never written, and half of another.
+    writeFileAtomically(path, readFile(path) + QByteArray(50, '\0'));
+    const TrendWorkFile file(path);
+    ASSERT_EQ(file.count(), 2);
+    EXPECT_EQ(file.sample(0), sample);
+    EXPECT_EQ(file.ReadTrendValue(2, 1), GasValueCode::NoData);
+    EXPECT_EQ(file.ReadTrendValue(3, 1), GasValueCode::NoData);
+}
+
+TEST(WorkFileTest, AFolderIdCannotLeadOutOfTheTrendFolder)
+{
+    for (const char* folderId : {"../..", "-----", "3/24", "03/2024", ""})
+        EXPECT_THROW(TrendWorkFile::path("Data", folderId, "x"), Failure) << folderId;
+}
+
+} // namespace
+} // namespace kt410

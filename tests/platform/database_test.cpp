@@ -1,0 +1,145 @@
+#include "platform/database.h"
+#include "platform/files.h"
+#include "support/fixtures.h"
+
+#include <cmath>
+
+namespace kt410 {
+namespace {
+
+using testing::ElementsAre;
+
+struct DatabaseTest : testing::Test {
+    DatabaseTest() { database.execute("CREATE TABLE t (SeqNo INTEGER PRIMARY KEY, a)"); }
+
+    static QString emptyFile(const QString& path)
+    {
+        writeFileAtomically(path, {});
+        return path;
+    }
+
+    void add(const SqlValue& value) { database.insert("t", {{"SeqNo", database.nextSeqNo("t")}, {"a", value}}); }
+
+    QStringList stored()
+    {
+        QStringList texts;
+        for (const Row& row : Database(path).rows("SELECT quote(a) AS a FROM t ORDER BY SeqNo"))
+            texts += row.text("a");
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    // These characters mean something in the URI by which the file is opened.
+    QString path = emptyFile(folder.filePath("a b?mode=memory#%41.db"));
+    Database database{path};
+};
+
+TEST_F(DatabaseTest, ValuesTakeTheirStoredFormAndCannotChangeAStatement)
+{
+    for (const SqlValue& value : SqlValues{"O'NEIL", QString(), 0.1f, true, 70'000, dateOf("2024-03-31 02:30:00"),
+                                           std::nanf(""), std::optional<int>()})
+        add(value);
+
+    EXPECT_EQ(database.execute("DELETE FROM t WHERE a = ?", {"x' OR '1'='1"}), 0);
+    EXPECT_THAT(stored(), ElementsAre("'O''NEIL'", "''", "0.1", "1", "70000", "'2024-03-31 02:30:00'", "NULL", "NULL"));
+}
+
+TEST_F(DatabaseTest, NullAndUnfitValuesReadAsTheFallback)
+{
+    const Row row = *database.firstRow("SELECT NULL AS Blank, 'x' AS Word, 1e300 AS Huge, -1 AS Yes");
+
+    EXPECT_TRUE(row.isNull("BLANK"));
+    EXPECT_EQ(row.text("blank", "none"), "none");
+    EXPECT_FALSE(row.yesNo("Blank"));
+    EXPECT_TRUE(row.yesNo("Yes"));
+    for (const char* column : {"Blank", "Word", "Huge"}) {
+        EXPECT_EQ(row.integer(column, 7), 7) << column;
+        EXPECT_EQ(row.single(column, -101), -101) << column;
+        EXPECT_EQ(row.date(column, kNoDate), kNoDate) << column;
+    }
+    EXPECT_THROW(row.text("Missing"), Failure);
+}
+
+TEST_F(DatabaseTest, OnlyWhatEveryEnclosingTransactionCommitsIsKept)
+{
+    {
+        Transaction outer(database);
+        for (const int n : {1, 2, 3}) {
+            Transaction inner(database);
+            add(n);
+            if (n != 2)
+                inner.commit();
+        }
+        outer.commit();
+    }
+    {
+        Transaction outer(database);
+        Transaction inner(database);
+        add(4);
+        inner.commit();
+    }
+    EXPECT_THAT(stored(), ElementsAre("1", "3"));
+}
+
+TEST_F(DatabaseTest, NothingIsWrittenAfterAnErrorThatEndedTheWholeTransaction)
+{
+    database.execute("CREATE TRIGGER stop BEFORE INSERT ON t WHEN new.a = 2 BEGIN SELECT raise(ROLLBACK, 'no'); END");
+    {
+        Transaction outer(database);
+        for (const int n : {1, 2, 3}) {
+            try {
+                Transaction inner(database);
+                add(n);
+                inner.commit();
+                EXPECT_EQ(n, 1);
+            } catch (const Failure&) {
+                EXPECT_NE(n, 1);
+            }
+        }
+        EXPECT_THROW(outer.commit(), Failure);
+    }
+    add(4);
+    EXPECT_THAT(stored(), ElementsAre("4"));
+}
+
+TEST_F(DatabaseTest, ACommitOnAFullDiskFails)
+{
+    add(1);
+    {
+        const ScopedFileSizeLimit fullDisk(64 * 1024);
+        Transaction transaction(database);
+        add(QString(200'000, u'x'));
+        EXPECT_THROW(transaction.commit(), Failure);
+    }
+    EXPECT_THAT(stored(), ElementsAre("1"));
+}
+
+TEST_F(DatabaseTest, AnErrorInTheMiddleOfAResultIsNotItsEnd)
+{
+    add(1);
+    add(std::numeric_limits<qint64>::min());
+    EXPECT_THROW(database.rows("SELECT abs(a) FROM t ORDER BY SeqNo"), Failure);
+}
+
+TEST_F(DatabaseTest, OpeningNeverCreates)
+{
+    EXPECT_THROW(Database(folder.filePath("missing.db")), Failure);
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing.db")));
+    EXPECT_THROW(Database(""), Failure);
+}
+
+TEST(DateTimeTest, CountsDaysFromDayZeroAndRefusesWhatIsNoDate)
+{
+    EXPECT_EQ(DateTime().storageText(), "1899-12-30 00:00:00");
+    EXPECT_EQ(kNoDate.storageText(), "1900-01-01 00:00:00");
+    EXPECT_EQ(DateTime().addSecs(-1).storageText(), "1899-12-29 23:59:59");
+    EXPECT_EQ(DateTime::fromDays(45356.5), dateOf("2024-03-05 12:00:00"));
+
+    for (const char* text : {"", "2023-02-29", "2024-03-05 24:00:00", "2024-03-05 1x:00:00", "2024/03/05"})
+        EXPECT_FALSE(DateTime::fromStorageText(QString(text))) << text;
+    for (const double days : {std::nan(""), 1e18, -1e18})
+        EXPECT_FALSE(DateTime::fromDays(days)) << days;
+}
+
+} // namespace
+} // namespace kt410
