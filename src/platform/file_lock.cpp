@@ -63,7 +63,8 @@ std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArra
 
 FileLock::~FileLock()
 {
-    ::unlink(mPath);
+    if (!mKeepFile)
+        ::unlink(mPath);
     ::close(mHandle);
 }
 

@@ -19,11 +19,15 @@ public:
     /// Deletes the file and lets go.
     ~FileLock();
 
+    /// Has the destructor let go without deleting the file.
+    void keepFile() { mKeepFile = true; }
+
 private:
     FileLock(QByteArray path, int handle) : mPath(std::move(path)), mHandle(handle) {}
 
     QByteArray mPath;
     int mHandle;
+    bool mKeepFile = false;
 };
 
 } // namespace kt410
