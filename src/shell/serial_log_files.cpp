@@ -1,0 +1,37 @@
+#include "shell/serial_log_files.h"
+
+#include "foundation/dates.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+
+namespace kt410 {
+
+QString serialLogPath(const QString& programFolder, int age)
+{
+    return joinPath(programFolder, "SerialLog" + (age > 0 ? QString::number(age) : QString()) + ".log");
+}
+
+void RotateSerialLog(const QString& programFolder)
+{
+    constexpr int kOldest = 9;
+    for (int age = kOldest - 1; age >= 0; --age) {
+        const QString source = serialLogPath(programFolder, age);
+        const QString target = serialLogPath(programFolder, age + 1);
+        if (QFileInfo(source).isFile()) {
+            removeFile(target);
+            renameFile(source, target);
+        }
+    }
+}
+
+void SaveSerialErrorLog(const QString& programFolder)
+{
+    const QString folder = joinPath(programFolder, "ErrorLogs");
+    makeFolder(folder);
+    const QString name = "SerialLog_" + formatDate(DateTime::now(), u"yyyymmdd_hhnnss") + ".log";
+    if (QFileInfo::exists(serialLogPath(programFolder)))
+        renameFile(serialLogPath(programFolder), joinPath(folder, name));
+}
+
+} // namespace kt410

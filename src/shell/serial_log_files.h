@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace kt410 {
+
+/// The log that the link writes, or with a number from 1 an older one.
+QString serialLogPath(const QString& programFolder, int age = 0);
+
+/// Makes every log one number older, and drops the oldest of nine. Throws Failure at the first file that cannot be
+/// moved; the newer ones then stay as they are.
+void RotateSerialLog(const QString& programFolder);
+
+/// Moves the current log into the folder ErrorLogs, under the present time. Throws Failure.
+void SaveSerialErrorLog(const QString& programFolder);
+
+} // namespace kt410

@@ -1,0 +1,96 @@
+#include "shell/start_up.h"
+
+#include "foundation/schema.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "shell/serial_log_files.h"
+
+#include <QDir>
+
+namespace kt410 {
+namespace {
+
+constexpr char kLockFileName[] = "KT410.LCK";
+
+/// The two lines of a lock file, or as much of them as can be read.
+QString inUseMessage(const QString& lockPath)
+{
+    QFile file(lockPath);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QStringList lines = QString::fromLocal8Bit(content).remove(u'\r').split(u'\n');
+    return GetResString(Text::DatabaseInUse, lines.value(0), lines.value(1));
+}
+
+} // namespace
+
+ProgramFiles::ProgramFiles(Settings& settings, RunState& run) : mSettings(settings), mRun(run)
+{
+    mSettingsRead = attempt(Text::SettingsUnreadable, [&] { LoadSettings(settings, run.gProgramFolder); });
+    attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); });
+    attempt(Text::SerialLogKept, [this] { putSerialLogAway(); });
+}
+
+ProgramFiles::~ProgramFiles()
+{
+    if (mLock)
+        mLock->keepFile();
+}
+
+void ProgramFiles::saveSettings() const
+{
+    if (mSettingsRead)
+        SaveSettings(mSettings, mRun.gProgramFolder);
+}
+
+void ProgramFiles::close()
+{
+    const auto releasedOnReturn = std::move(mLock);
+    saveSettings();
+}
+
+void ProgramFiles::OpenDatabase()
+{
+    mRun.gDatabasePath.clear();
+    mRun.gTrendFolder.clear();
+
+    const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
+    const QString folder = QDir(mRun.gProgramFolder).absoluteFilePath(normalizedPath(named));
+    makeFolder(folder);
+
+    // The lock comes first, so that two copies never make the database at once.
+    const QString lockPath = joinPath(folder, kLockFileName);
+    mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
+    if (!mLock)
+        throw DatabaseInUse(inUseMessage(lockPath));
+
+    const QString trendFolder = joinPath(folder, kTrendFolderName);
+    const QString databasePath = joinPath(folder, kDatabaseFileName);
+    makeFolder(trendFolder);
+    CreateLogDatabase(databasePath);
+    openLogDatabase(databasePath);
+    mRun.gTrendFolder = trendFolder;
+    mRun.gDatabasePath = databasePath;
+}
+
+void ProgramFiles::putSerialLogAway()
+{
+    if (mSettings.gSerialLogOn)
+        RotateSerialLog(mRun.gProgramFolder);
+    else
+        removeFile(serialLogPath(mRun.gProgramFolder));
+}
+
+bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DatabaseInUse&) {
+        throw;
+    } catch (const Failure& failure) {
+        mProblems += GetResString(complaint, failure.message());
+        return false;
+    }
+}
+
+} // namespace kt410

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/run_state.h"
+#include "foundation/settings.h"
+#include "foundation/texts.h"
+#include "platform/failure.h"
+#include "platform/file_lock.h"
+
+namespace kt410 {
+
+/// Another copy of the program holds the database. The message names its user and computer.
+struct DatabaseInUse : Failure {
+    using Failure::Failure;
+};
+
+/// The files that the program holds from its start to its end: the settings and the locked log database.
+class ProgramFiles {
+public:
+    /// Reads the settings, locks the database, makes it if it is missing, and puts the last serial log away. Throws
+    /// DatabaseInUse; with any other problem the program goes on. An unusable database leaves gDatabasePath empty.
+    ProgramFiles(Settings& settings, RunState& run);
+    /// Without close() this is an immediate end: nothing is saved, and the lock file stays behind, unheld.
+    ~ProgramFiles();
+
+    /// What went wrong at the start, for the user to read.
+    const QStringList& problems() const { return mProblems; }
+
+    /// Throws Failure. A settings file that could not be read is never replaced.
+    void saveSettings() const;
+    /// The orderly end: saves the settings and gives the database free, the latter even when it throws Failure.
+    void close();
+
+private:
+    void OpenDatabase();
+    void putSerialLogAway();
+    bool attempt(Text complaint, const std::function<void()>& step);
+
+    Settings& mSettings;
+    RunState& mRun;
+    bool mSettingsRead = false;
+    std::unique_ptr<FileLock> mLock;
+    QStringList mProblems;
+};
+
+} // namespace kt410

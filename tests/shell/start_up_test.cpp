@@ -1,0 +1,150 @@
+#include "shell/start_up.h"
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "shell/command_line.h"
+#include "shell/serial_log_files.h"
+#include "support/fixtures.h"
+
+namespace kt410 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
+{
+    const struct {
+        QStringList arguments;
+        QString folder;
+        bool debug = false;
+        bool dumpList = false;
+    } cases[] = {
+        {{}, ""},
+        {{"-debug", "x-410y"}, "", true, true},
+        {{"-D:/srv/My Data", "-DEBUG"}, "/srv/My Data", true},
+        {{"-D:/srv/KT-410"}, "/srv/KT-410"},
+        {{"-d:", "/srv/KT-410-DEBUG"}, "/srv/KT-410-DEBUG"},
+        {{"-410-D:here"}, "here", false, true},
+        {{"-D:first", "-D:KT-410"}, "first"},
+        {{"-D:\"My Data\""}, "My Data"},
+        {{"-D:\"My Data"}, ""},
+        {{"-410", "-D:"}, "", false, true},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.arguments.join(" | ").toStdString());
+        RunState run;
+        applyCommandLine(run, expected.arguments);
+        EXPECT_EQ(run.gBaseFolderArg, expected.folder);
+        EXPECT_EQ(run.gDebugMode, expected.debug);
+        EXPECT_EQ(run.gDumpListMode, expected.dumpList);
+    }
+}
+
+struct StartUp : testing::Test {
+    QString path(const QString& name) const { return folder.filePath(name); }
+    bool exists(const QString& name) const { return QFileInfo::exists(path(name)); }
+
+    QTemporaryDir folder;
+    Settings settings{folder.path()};
+    RunState run{.gProgramFolder = folder.path()};
+};
+
+TEST_F(StartUp, MakesTheDatabaseWhereTheSwitchOrElseTheSettingsSay)
+{
+    writeFileAtomically(path(kSettingsFileName), "DataLocation\t" + path("saved").toUtf8());
+    EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
+    EXPECT_EQ(run.gDatabasePath, path("saved/KT410.mdb"));
+
+    run.gBaseFolderArg = "given\\";
+    EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
+    EXPECT_EQ(run.gDatabasePath, path("given/KT410.mdb"));
+    EXPECT_EQ(run.gTrendFolder, path("given/Data"));
+    EXPECT_TRUE(exists("given/Data"));
+    EXPECT_NO_THROW(openLogDatabase(run.gDatabasePath));
+}
+
+TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)
+{
+    const auto holder = FileLock::tryLock(path("KT410.LCK"), "PLANT-7\r\nkim\r\n");
+    writeFileAtomically(path("SerialLog.log"), "the holder's");
+
+    EXPECT_THAT([&] { ProgramFiles(settings, run); },
+                testing::ThrowsMessage<DatabaseInUse>(testing::StrEq("A data base is being used for kim on PLANT-7.")));
+    EXPECT_EQ(readFile(path("KT410.LCK")), "PLANT-7\r\nkim\r\n");
+    EXPECT_FALSE(exists("KT410.mdb"));
+    EXPECT_TRUE(exists("SerialLog.log"));
+}
+
+TEST_F(StartUp, OnlyTheOrderlyEndSavesAndALeftLockFileHoldsNothing)
+{
+    {
+        const ProgramFiles endedAtOnce(settings, run);
+    }
+    EXPECT_TRUE(exists("KT410.LCK"));
+    EXPECT_FALSE(exists(kSettingsFileName));
+
+    ProgramFiles files(settings, run);
+    EXPECT_EQ(readFile(path("KT410.LCK")), (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
+    files.close();
+    EXPECT_FALSE(exists("KT410.LCK"));
+    EXPECT_TRUE(exists(kSettingsFileName));
+}
+
+TEST_F(StartUp, AnUnusableDatabaseIsReportedAndLeftAlone)
+{
+    makeFolder(path("foreign"));
+    writeFileAtomically(path("foreign/KT410.mdb"), "somebody's letter");
+    makeFolder(path("unlockable"));
+    makeFolder(path("unlockable/KT410.LCK"));
+
+    for (const char* base : {"no/parent", "foreign", "unlockable"}) {
+        run.gBaseFolderArg = base;
+        EXPECT_THAT(ProgramFiles(settings, run).problems(), ElementsAre(HasText(path(base))));
+        EXPECT_EQ(run.gDatabasePath, "");
+    }
+    EXPECT_FALSE(exists("no"));
+    EXPECT_EQ(readFile(path("foreign/KT410.mdb")), "somebody's letter");
+}
+
+TEST_F(StartUp, SettingsThatCouldNotBeReadAreNotReplaced)
+{
+    makeFolder(path(kSettingsFileName));
+    ProgramFiles files(settings, run);
+    EXPECT_THAT(files.problems(), ElementsAre(HasText(path(kSettingsFileName))));
+
+    QDir().rmdir(path(kSettingsFileName));
+    writeFileAtomically(path(kSettingsFileName), "readable again");
+    files.close();
+    EXPECT_EQ(readFile(path(kSettingsFileName)), "readable again");
+}
+
+TEST_F(StartUp, KeepsNineSerialLogsOrNone)
+{
+    for (int age = 0; age <= 9; ++age)
+        writeFileAtomically(serialLogPath(folder.path(), age), QByteArray::number(age));
+    settings.gSerialLogOn = true;
+    ProgramFiles(settings, run);
+    EXPECT_FALSE(exists("SerialLog.log"));
+    EXPECT_EQ(readFile(path("SerialLog1.log")), "0");
+    EXPECT_EQ(readFile(path("SerialLog9.log")), "8");
+    EXPECT_FALSE(exists("SerialLog10.log"));
+
+    writeFileAtomically(path("SerialLog.log"), "newest");
+    settings.gSerialLogOn = false;
+    ProgramFiles(settings, run);
+    EXPECT_FALSE(exists("SerialLog.log"));
+    EXPECT_EQ(readFile(path("SerialLog1.log")), "0");
+}
+
+TEST_F(StartUp, ASerialLogThatCannotBeRotatedIsKept)
+{
+    writeFileAtomically(path("SerialLog.log"), "evidence");
+    makeFolder(path("SerialLog1.log"));
+    settings.gSerialLogOn = true;
+    EXPECT_THAT(ProgramFiles(settings, run).problems(), ElementsAre(HasText("SerialLog1.log")));
+    EXPECT_EQ(readFile(path("SerialLog.log")), "evidence");
+}
+
+} // namespace
+} // namespace kt410
