@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controls/widgets.h"
+
+#include <QDialog>
+
+namespace kt410 {
+
+class uclQmif;
+
+/// Chooses the progress dialog's texts, and whether it has a Cancel button.
+enum class ProgressMode {
+    Download = 0,
+    CancellableUpload = 1, ///< with Cancel; the image and the dump list use it too, under their own texts
+    Upload = 2,
+    Zero = 3,
+    Span = 4,
+    CompleteDownload = 5,    ///< with Cancel
+    AutomaticDownload = 6,   ///< with Cancel
+    CancellableDownload = 7, ///< with Cancel
+    Writing = 8,
+};
+
+/// The modeless progress dialog. The user cannot close it: Escape and the close box do what Cancel does, if it shows.
+class frmUpload : public QDialog {
+    Q_OBJECT
+
+public:
+    /// With a link, Cancel cancels the link's operation, and the label follows the link's DumpMessage.
+    explicit frmUpload(QWidget* parent = nullptr, uclQmif* link = nullptr);
+
+    /// Opens with the mode's title and label, which the caller may then replace. A dialog that is open stays as it is.
+    void showProgress(ProgressMode mode);
+    /// Opens with the flash dump list's title and label, and Cancel.
+    void showDumpList();
+    /// Gets the dialog onto the screen, before work that does not process events.
+    void redraw();
+    /// Closes it. Destroying it does so too.
+    void unload();
+
+    /// Download while the dialog is closed.
+    ProgressMode mode() const { return isVisible() ? mMode : ProgressMode::Download; }
+    /// Whether Cancel has been pressed since the dialog opened; false while it is closed.
+    bool Canceled() const { return isVisible() && mCanceled; }
+
+    Label* const lblUpload;
+    Button* const cmdUpload;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdUpload_Click();
+
+    uclQmif* mLink;
+    ProgressMode mMode = ProgressMode::Download;
+    bool mCanceled = false;
+};
+
+} // namespace kt410

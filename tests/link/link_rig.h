@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/session.h"
+#include "simulator/simulator.h"
+
+#include <map>
+
+// For every test that needs an instrument: link kt410_link_rig.
+
+namespace kt410 {
+
+/// Time that passes only while somebody waits on this clock, and then in jumps from one timer to the next. It jumps
+/// only when the line has fallen silent, so a slow machine never causes a time-out.
+///
+/// Wait with waitFor() or pause(): during QTest::qWait and the like, requests are served but no time passes.
+class TestClock : public Clock {
+public:
+    std::unique_ptr<Timer> makeTimer(std::function<void()> onTimeout) override;
+    void waitUntil(const Condition& done) override;
+
+    Duration now() const { return mNow; }
+
+    /// A number that changes while bytes are on their way.
+    std::function<qint64()> traffic = [] { return 0; };
+
+private:
+    class TestTimer;
+
+    void fireNextTimer();
+
+    Duration mNow{0};
+    std::multimap<Duration, TestTimer*> mTimers;
+};
+
+/// A simulated instrument and the clock that goes with it, for a test whose subject makes its own link: give that
+/// `clock`. While the object lives, the simulator is the attached USB adapter.
+struct SimulatedAdapter {
+    SimulatedAdapter();
+    ~SimulatedAdapter();
+
+    /// Lets up to ten minutes pass on the clock; false when `done` did not come true.
+    [[nodiscard]] bool waitFor(const Clock::Condition& done);
+
+    TestClock clock;
+    Simulator simulator{clock};
+};
+
+/// A link that is connected to a simulated instrument, and its session: `LinkRig rig(workspace.run);`
+struct LinkRig : SimulatedAdapter {
+    enum Start { Connected, PortClosed };
+
+    struct LogLine {
+        QString text;
+        LogColor color;
+    };
+
+    explicit LinkRig(const RunState& run, Start start = Connected);
+
+    /// Opens the port and waits until OnConnect has been delivered. The simulator's requests then start empty.
+    void connect();
+    /// Unplugs the simulator and waits until Disconnected has been delivered.
+    void unplug();
+    /// Plugs it in and switches it on again, then as connect().
+    void replug();
+
+    /// The serial log's text so far.
+    QString serialLog() const;
+    /// The texts of the lines of one colour in screenLog.
+    QStringList screenLines(LogColor color) const;
+
+    uclQmif link;
+    InstrumentSession session{link};
+    std::vector<LogLine> screenLog;
+
+private:
+    const RunState& mRun;
+};
+
+} // namespace kt410
