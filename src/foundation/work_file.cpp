@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 
 namespace kt410 {
 namespace {
@@ -38,18 +39,27 @@ QString TrendWorkFile::path(const QString& trendFolder, const QString& folderId,
 
 void TrendWorkFile::write(const QString& path, std::span<const TrendSample> samples)
 {
-    QByteArray bytes(qsizetype(samples.size()) * kRecordSize, '\0');
+    TrendWorkFile(samples).save(path);
+}
+
+TrendWorkFile::TrendWorkFile(std::span<const TrendSample> samples)
+    : mBytes(qsizetype(samples.size()) * kRecordSize, '\0')
+{
     for (int i = 0; i < int(samples.size()); ++i) {
-        qToLittleEndian(samples[i].date.days(), bytes.data() + recordOffset(i));
+        qToLittleEndian(samples[i].date.days(), mBytes.data() + recordOffset(i));
         for (int gas = 0; gas < kGasColumns; ++gas) {
             const float value = samples[i].values[gas];
-            qToLittleEndian(value == 0 ? kStoredZero : value, bytes.data() + valueOffset(i, gas));
+            qToLittleEndian(value == 0 ? kStoredZero : value, mBytes.data() + valueOffset(i, gas));
         }
     }
+}
+
+void TrendWorkFile::save(const QString& path) const
+{
     const QString monthFolder = QFileInfo(path).path();
     makeFolder(QFileInfo(monthFolder).path());
     makeFolder(monthFolder);
-    writeFileAtomically(path, bytes);
+    writeFileAtomically(path, mBytes);
 }
 
 TrendWorkFile::TrendWorkFile(const QString& path) : mBytes(readFile(path)) {}
@@ -57,11 +67,21 @@ TrendWorkFile::TrendWorkFile(const QString& path) : mBytes(readFile(path)) {}
 TrendSample TrendWorkFile::sample(int index) const
 {
     TrendSample result;
-    result.date =
-        DateTime::fromDays(qFromLittleEndian<double>(mBytes.constData() + recordOffset(index))).value_or(kNoDate);
+    result.date = date(index);
     for (int gas = 0; gas < kGasColumns; ++gas)
         result.values[gas] = ReadTrendValue(index + 1, gas + 1);
     return result;
+}
+
+DateTime TrendWorkFile::date(int index) const
+{
+    return DateTime::fromDays(qFromLittleEndian<double>(mBytes.constData() + recordOffset(index))).value_or(kNoDate);
+}
+
+bool TrendWorkFile::repeatsPrevious(int index) const
+{
+    const char* values = mBytes.constData() + valueOffset(index, 0);
+    return index > 0 && std::memcmp(values, values - kRecordSize, kGasColumns * sizeof(float)) == 0;
 }
 
 float TrendWorkFile::storedValue(int index, int gas) const

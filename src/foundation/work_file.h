@@ -29,12 +29,20 @@ public:
     /// Makes the folders and replaces the file atomically. Throws Failure.
     static void write(const QString& path, std::span<const TrendSample> samples);
 
+    TrendWorkFile() = default;
+    explicit TrendWorkFile(std::span<const TrendSample> samples);
     /// Reads the file. Throws Failure, also when it is missing.
     explicit TrendWorkFile(const QString& path);
+
+    /// As write().
+    void save(const QString& path) const;
 
     int count() const { return int(mBytes.size() / kRecordSize); }
     /// `index` counts from 0 and must be below count(). A date that cannot be one reads as kNoDate.
     TrendSample sample(int index) const;
+    DateTime date(int index) const;
+    /// Whether a sample holds the very values of the one before it.
+    bool repeatsPrevious(int index) const;
     /// A value as it stands in the file, where 0 means "never written" and -100 a reading of 0.
     float storedValue(int index, int gas) const;
     /// `record` and `channel` count from 1; outside the file there is no data.
