@@ -1,0 +1,114 @@
+#pragma once
+
+#include "records/log_record.h"
+#include "records/memory_map.h"
+
+#include <memory>
+#include <ranges>
+#include <vector>
+
+namespace kt410 {
+
+/// What became of a collection's records. The three counts add up to its Count().
+struct StoreReport {
+    int stored = 0;
+    int alreadyStored = 0;
+    int failed = 0;
+    QStringList causes; ///< of the failures, each once
+
+    bool ok() const { return failed == 0; }
+};
+
+/// The records of one kind that a memory image holds, by key and in the order in which they were added.
+class LogRecordCollection {
+public:
+    LogRecordCollection(const LogRecordCollection&) = delete;
+    LogRecordCollection& operator=(const LogRecordCollection&) = delete;
+    virtual ~LogRecordCollection() = default;
+
+    /// These two are handed to each new record.
+    QString ModelName;
+    const clsInstrument* Instruments = nullptr;
+    /// What could not be decoded, each entry after a CR LF.
+    QString FailLine;
+    QString MessageString;
+
+    int Count() const { return int(mRecords.size()); }
+    /// Positions count from 1. Null when there is no such record.
+    LogRecord* Item(int position) const;
+    LogRecord* Item(const QString& key) const;
+    /// Throws Failure when the key is taken.
+    LogRecord& Add(const QString& key, int seqNo = 0);
+    /// Throws Failure when there is no such record.
+    void Remove(int position);
+    void Remove(const QString& key);
+    virtual void Clear();
+
+    /// Null while none is selected. Throws Failure when the selected record has been removed.
+    LogRecord* SelectedItem() const;
+    void setSelectedItem(const LogRecord* record) { mSelectedKey = record ? record->Key : QString(); }
+
+    /// Makes a record of each log in the collection's area of the image, and never throws. False when the file or a
+    /// block could not be read: FailLine then names each, and the collection holds the good records all the same.
+    bool ReadBinaryLog(const QString& imagePath);
+
+    /// Stores every record under this instrument in one transaction, and never throws. A record that fails does not
+    /// keep the others out; when the transaction fails, all have failed.
+    StoreReport storeAll(const clsInstrument& instrument);
+
+protected:
+    enum class SlotTest {
+        HasMarker, ///< a log starts with EE EE
+        NotBlank,  ///< a log is whatever does not start with FF FF
+    };
+
+    LogRecordCollection(RunState run, ImageArea area, SlotTest test) : mRun(std::move(run)), mArea(area), mTest(test) {}
+
+    const RunState& run() const { return mRun; }
+    const std::vector<std::unique_ptr<LogRecord>>& records() const { return mRecords; }
+    /// The record of "<name> L", which is added if need be.
+    LogRecord& recordNamed(const QString& name);
+
+    virtual std::unique_ptr<LogRecord> makeRecord() const = 0;
+    /// Fills a cleared record. Throws Failure for a bad block.
+    virtual void decodeSlot(LogRecord& record, QByteArrayView slot) = 0;
+    virtual void slotDecoded(const LogRecord&) {}
+
+private:
+    bool readSlot(int address, QByteArrayView slot);
+
+    RunState mRun;
+    ImageArea mArea;
+    SlotTest mTest;
+    std::vector<std::unique_ptr<LogRecord>> mRecords;
+    QHash<QString, LogRecord*> mByKey;
+    QString mSelectedKey;
+};
+
+/// A collection that hands its records out as what they are. `Record::readSlot()` decodes one.
+template <typename Record, typename Base = LogRecordCollection>
+class CollectionOf : public Base {
+public:
+    Record* Item(int position) const { return static_cast<Record*>(Base::Item(position)); }
+    Record* Item(const QString& key) const { return static_cast<Record*>(Base::Item(key)); }
+    Record& Add(const QString& key, int seqNo = 0) { return static_cast<Record&>(Base::Add(key, seqNo)); }
+    Record* SelectedItem() const { return static_cast<Record*>(Base::SelectedItem()); }
+    /// For a range-based for.
+    auto NewEnum() const
+    {
+        return this->records() |
+               std::views::transform([](const auto& record) -> Record& { return static_cast<Record&>(*record); });
+    }
+
+protected:
+    using Base::Base;
+
+    std::unique_ptr<LogRecord> makeRecord() const override { return std::make_unique<Record>(this->run()); }
+    void decodeSlot(LogRecord& record, QByteArrayView slot) override
+    {
+        if constexpr (requires(Record & typed) { typed.readSlot(slot); })
+            static_cast<Record&>(record).readSlot(slot);
+    }
+};
+
+} // namespace kt410

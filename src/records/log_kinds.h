@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/log_kind.h"
+#include "foundation/texts.h"
+
+#include <span>
+
+namespace kt410 {
+
+/// What the program knows about one kind of log that has a row in Log_head.
+struct LogKindInfo {
+    LogKind kind;
+    QChar folderLetter; ///< ends the key of the kind's folder
+    QChar recordLetter; ///< ends the key of one of its logs
+    Text caption;
+    QString imageKey; ///< see logImageKey() for the trends
+    /// The tables whose RelNo is a log's SeqNo. Sensor changes have none in this program's database.
+    QStringList itemTables;
+    bool hasWorkFile = false;
+    bool dumpListOnly = false; ///< listed only with -410
+};
+
+/// In the order of the folders in the tree.
+std::span<const LogKindInfo> logKinds();
+
+// Each of these is null for what the table does not list.
+
+const LogKindInfo* findLogKind(LogKind kind);
+const LogKindInfo* logKindOfFolderLetter(QChar letter);
+const LogKindInfo* logKindOfRecordLetter(QChar letter);
+
+/// The image of a log with this Log_head.Sampling. Empty for an interval trend whose Sampling is not 0, 1 or 2.
+QString logImageKey(LogKind kind, int sampling);
+
+} // namespace kt410

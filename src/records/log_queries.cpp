@@ -1,0 +1,56 @@
+#include "records/log_queries.h"
+
+#include "records/log_kinds.h"
+
+namespace kt410 {
+
+LogFilter& LogFilter::where(const QString& condition, const SqlValues& values)
+{
+    mConditions += u'(' + condition + u')';
+    mValues.insert(mValues.end(), values.begin(), values.end());
+    return *this;
+}
+
+QString LogFilter::sql() const
+{
+    return isEmpty() ? QString("1") : mConditions.join(" AND ");
+}
+
+std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns, const QString& model,
+                                     const LogFilter& filter, const QString& orderBy)
+{
+    // Rows that include the key are distinct as they are.
+    const bool hasKey = columns == u"*" || columns.startsWith(u"SeqNo", Qt::CaseInsensitive);
+    QStringList order;
+    if (!orderBy.isEmpty())
+        order += orderBy;
+    if (hasKey)
+        order += "SeqNo";
+
+    const LogFilter all = LogFilter(filter).where("Model = ?", {model});
+    QString sql = (hasKey ? "SELECT " : "SELECT DISTINCT ") + columns + " FROM Log_head WHERE " + all.sql();
+    if (!order.isEmpty())
+        sql += " ORDER BY " + order.join(", ");
+    return database.rows(sql, all.values());
+}
+
+std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& model)
+{
+    return database.firstRow("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?", {seqNo, model});
+}
+
+std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order)
+{
+    using enum LogKind;
+    constexpr LogKind kKinds[] = {AlarmEvents,    TroubleEvents,      PowerEvents,
+                                  SettingChanges, CalibrationHistory, BumpTest};
+    if (std::ranges::count(kKinds, kind) == 0)
+        return {};
+    return database.rows(QString("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2 %3, SeqNo %3")
+                             .arg(findLogKind(kind)->itemTables.first(),
+                                  kind == SettingChanges ? "ChangeDate" : "Dates",
+                                  order == TimeOrder::NewestFirst ? "DESC" : "ASC"),
+                         {seqNo});
+}
+
+} // namespace kt410

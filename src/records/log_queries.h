@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/log_kind.h"
+#include "platform/database.h"
+
+// The queries that the views share. Each throws Failure when the database cannot be read.
+
+namespace kt410 {
+
+/// Conditions that must all hold, with their values bound. Columns and conditions come from the program, never from
+/// data. A default one lets everything through.
+///
+///     LogFilter().equals("Types", LogKind::AlarmTrend).where("Dates BETWEEN ? AND ?", {from, to})
+class LogFilter {
+public:
+    /// A Null value matches a Null.
+    LogFilter& equals(const QString& column, const SqlValue& value) { return where(column + " IS ?", {value}); }
+    LogFilter& where(const QString& condition, const SqlValues& values = {});
+
+    bool isEmpty() const { return mConditions.isEmpty(); }
+    /// What follows WHERE; "1" when the filter is empty.
+    QString sql() const;
+    const SqlValues& values() const { return mValues; }
+
+    friend bool operator==(const LogFilter&, const LogFilter&) = default;
+
+private:
+    QStringList mConditions;
+    SqlValues mValues;
+};
+
+/// The distinct values of `columns` among a model's Log_head rows that pass the filter. With "*" these are whole
+/// rows (over 150 columns: name the few you need for a long list). Where the columns are "*" or start with SeqNo,
+/// rows that `orderBy` does not tell apart come by SeqNo.
+std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns, const QString& model,
+                                     const LogFilter& filter = {}, const QString& orderBy = {});
+
+/// The whole Log_head row of a log, if there is one.
+std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& model);
+
+enum class TimeOrder { OldestFirst, NewestFirst };
+
+/// The whole item rows of an alarm, trouble, power, setting-change, calibration or bump-test log, by the time of
+/// the event (ChangeDate for a setting change, else Dates) and then by SeqNo in the same direction. Empty for any
+/// other kind.
+std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order);
+
+} // namespace kt410

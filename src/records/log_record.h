@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foundation/instrument.h"
+#include "foundation/log_kind.h"
+#include "foundation/run_state.h"
+#include "platform/database.h"
+#include "records/log_header.h"
+
+#include <QVariant>
+
+namespace kt410 {
+
+enum class StoreResult {
+    Stored,
+    AlreadyStored, ///< the record holds nothing that the database lacks
+    Failed,
+};
+
+/// One log: decoded from the instrument's memory to be stored, or reloaded to be shown.
+class LogRecord {
+public:
+    virtual ~LogRecord() = default;
+
+    QString Key;   ///< in its collection
+    int SeqNo = 0; ///< the log that ReLoad() reads; storing does not set it
+    QString ModelName;
+    /// Not owned. Storing needs it.
+    const clsInstrument* Instrument = nullptr;
+    /// The last store failed, or a text line had an improper date. The latter keeps the record from starting a log.
+    bool Error = false;
+    DateTime BaseDate; ///< kept for the views; the record does not use it
+
+    LogHeader header;
+    /// The header's gas of a channel. Only channel 0 is shown, so any other is a cleared slot.
+    const GasSlot& gas(int channel = 0) const;
+    virtual LogKind kind() const = 0;
+
+    // The header by index. A value is a QString, int, float, bool or DateTime. An index that the class does not hold
+    // reads as Null (a QVariant of nullptr), a channel other than 0 as an invalid QVariant; setting either does
+    // nothing, and neither does setting a number or date to something that is none.
+    QVariant GasBaseInfo(GasBaseInfoIndex index) const;
+    void setGasBaseInfo(GasBaseInfoIndex index, const QVariant& value);
+    QVariant GasListInfo(int channel, GasListInfoIndex index) const;
+    void setGasListInfo(int channel, GasListInfoIndex index, const QVariant& value);
+
+    /// Forgets everything but Key, ModelName and Instrument.
+    void ClearDatas();
+
+    /// Reads the log that SeqNo and ModelName name, in place of what the record held. False when there is no such
+    /// header; throws Failure when the database or a work file cannot be read. Either leaves the record cleared.
+    bool ReLoad();
+
+    /// Stores the record whole or not at all, and never throws.
+    StoreResult Update();
+    /// The same on an open database. Inside a transaction it lasts only if that commits.
+    StoreResult Update(Database& database);
+    /// Takes back a store whose surrounding transaction did not commit.
+    void failStore(const QString& cause);
+    /// The log under which the last store put or found the record; none after a failure or without items.
+    LogRef storedAs() const;
+    /// Why the last store failed.
+    const QString& failureCause() const { return mFailureCause; }
+    bool Duplicate() const { return mDuplicate; }
+
+protected:
+    /// Which indexes a class holds.
+    struct InfoRange {
+        bool hasLast = false;
+        bool hasDcount = true;
+        GasListInfoIndex lastRead = GasListInfoIndex::Unit_l;
+        GasListInfoIndex lastWritten = GasListInfoIndex::Unit_l;
+    };
+
+    struct Stored {
+        int seqNo = 0; ///< of the header
+        bool anythingNew = false;
+    };
+
+    explicit LogRecord(RunState run) : mRun(std::move(run)) {}
+    LogRecord(const LogRecord&) = default;
+    LogRecord& operator=(const LogRecord&) = default;
+
+    const RunState& run() const { return mRun; }
+    /// ReLoad() with the header row that `condition` selects among those of ModelName.
+    bool reloadWhere(const class LogFilter& condition);
+
+    virtual InfoRange infoRange() const { return {}; }
+    virtual void clearItems() = 0;
+    /// Called after the header has been read from `headerRow`.
+    virtual void loadItems(Database& database, const Row& headerRow);
+    virtual bool hasSomethingToStore() const { return true; }
+    /// Writes the record's rows, inside a transaction and with Instrument set. Throws Failure.
+    virtual Stored storeRows(Database& database);
+    /// Removes what storeRows() has left outside the database.
+    virtual void undoStore() {}
+
+private:
+    RunState mRun;
+    int mStoredSeqNo = 0;
+    bool mDuplicate = false;
+    QString mFailureCause;
+    bool mErrorIsFromStore = false;
+};
+
+/// The title of a record's channel, such as CH4(100%LEL); kNoGasTitle for a channel that it does not have.
+inline QString GasTitleText(const LogRecord& record, int channel)
+{
+    return record.gas(channel).title();
+}
+
+} // namespace kt410
