@@ -1,0 +1,254 @@
+#include "graph/graph_painter.h"
+
+#include "foundation/dates.h"
+#include "foundation/numbers.h"
+#include "graph/trace.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kt410 {
+namespace {
+
+// In twips.
+constexpr double kTimeTick = 40;
+constexpr double kTimeLabelDrop = 80;
+constexpr double kValueTick = 60;
+constexpr double kNameTop = 30;
+constexpr double kMarkHalfWidth = 41.5;
+constexpr double kMarkHeight = 110;
+constexpr double kLabelAboveMark = 240;
+constexpr double kLabelBelowMark = 120;
+
+constexpr double kTitleDistance = 1.5; ///< from the plot, in lines
+constexpr double kGridFade = 0.8;
+constexpr double kMarkFontReduction = 3.5; ///< in points
+constexpr QColor kSampleLabelColor(1, 0, 0);
+
+enum class Pointing { Down, Up };
+
+class GraphPainter {
+public:
+    GraphPainter(QPainter& painter, const GraphModel& model, const GraphLayout& layout, const GraphSurface& surface)
+        : mPainter(painter), mModel(model), mLayout(layout), mSurface(surface), mPlot(layout.plot()),
+          mMetrics(painter.font(), painter.device())
+    {
+    }
+
+    void DrawScale();
+    void DrawSamples();
+    void DrawEvents();
+
+private:
+    double twips(double length) const { return length * mSurface.twip; }
+    double TextWidth(const QString& text) const { return mMetrics.horizontalAdvance(text); }
+    double centredLeft(const QString& text, double x) const;
+    void print(const QString& text, double left, double top, const QColor& color);
+    QPen scalePen() const;
+    QPen gridPen() const;
+    QPen tracePen(const QColor& color) const;
+    void drawLine(const QLineF& line, const QPen& pen);
+
+    void drawTitles();
+    void drawTimeAxis();
+    void drawValueGrid();
+    void drawValueLabels(int series);
+    void DrawEventMark(QPointF apex, Pointing pointing, const QColor& color);
+
+    QPainter& mPainter;
+    const GraphModel& mModel;
+    const GraphLayout& mLayout;
+    const GraphSurface& mSurface;
+    const QRectF mPlot;
+    QFontMetricsF mMetrics;
+};
+
+/// Where a text that is centred on `x` starts, moved in from an edge of the area that would cut it.
+double GraphPainter::centredLeft(const QString& text, double x) const
+{
+    const double width = TextWidth(text);
+    return std::max(std::min(x - width / 2, mLayout.area().right() - width), mLayout.area().left());
+}
+
+void GraphPainter::print(const QString& text, double left, double top, const QColor& color)
+{
+    mPainter.setPen(color);
+    mPainter.drawText(QPointF(left, top + mMetrics.ascent()), text);
+}
+
+QPen GraphPainter::scalePen() const
+{
+    return {mModel.ScaleColor, std::max(mModel.ScaleLineWidth, 1.0F) * mSurface.dot};
+}
+
+QPen GraphPainter::gridPen() const
+{
+    QPen pen = scalePen();
+    pen.setColor(BlendColor(mSurface.background, mModel.ScaleColor, kGridFade));
+    pen.setStyle(Qt::DashDotDotLine);
+    return pen;
+}
+
+QPen GraphPainter::tracePen(const QColor& color) const
+{
+    // The round cap joins the separate lines of a trace, and makes a dot of one without length.
+    return {color, std::max(mModel.DrawLineWidth, 1.0F) * mSurface.dot, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin};
+}
+
+void GraphPainter::drawLine(const QLineF& line, const QPen& pen)
+{
+    mPainter.setPen(pen);
+    mPainter.drawLine(line);
+}
+
+void GraphPainter::DrawScale()
+{
+    mPainter.setPen(scalePen());
+    mPainter.setBrush(Qt::NoBrush);
+    mPainter.drawRect(mPlot);
+    drawTitles();
+    drawTimeAxis();
+    drawValueGrid();
+    for (int i = 0; i < mModel.SampleDataCount(); ++i) {
+        if (mModel.series(i).Visible)
+            drawValueLabels(i);
+    }
+}
+
+void GraphPainter::drawTitles()
+{
+    const QRectF area = mLayout.area();
+    const double distance = kTitleDistance * mMetrics.height();
+    print(mModel.TitleTop, centredLeft(mModel.TitleTop, area.center().x()),
+          std::max(mPlot.top() - distance, area.top()), mModel.ScaleColor);
+    print(mModel.TitleBottom, centredLeft(mModel.TitleBottom, area.center().x()), mPlot.bottom() + distance,
+          mModel.ScaleColor);
+}
+
+void GraphPainter::drawTimeAxis()
+{
+    const GraphRange window = mLayout.timeRange();
+    const int divisions = GraphLayout::kDivisions * mModel.Zoom();
+    const int step = std::max(roundToEven(double(mModel.SampleCount()) / divisions), 1);
+    double takenUpTo = mLayout.area().left();
+    for (int i = 0; i < mModel.SampleCount(); i += step) {
+        const double seconds = mModel.Seconds(i);
+        if (!window.contains(seconds))
+            continue;
+        const double x = mLayout.xPos(seconds);
+        const QString label = formatDate(mModel.valueX(i), kGraphTimePattern);
+        const double left = centredLeft(label, x);
+        if (left <= takenUpTo)
+            continue;
+        takenUpTo = left + TextWidth(label) * (1 + 1.0 / 16);
+
+        drawLine({x, mPlot.bottom(), x, mPlot.bottom() + twips(kTimeTick)}, scalePen());
+        print(label, left, mPlot.bottom() + twips(kTimeLabelDrop), mModel.ScaleColor);
+        if (seconds != window.min && seconds != window.max)
+            drawLine({x, mPlot.top(), x, mPlot.bottom()}, gridPen());
+    }
+}
+
+void GraphPainter::drawValueGrid()
+{
+    for (int i = 1; i < GraphLayout::kDivisions; ++i) {
+        const double y = mPlot.top() + mPlot.height() / GraphLayout::kDivisions * i;
+        drawLine({mPlot.left() - twips(kValueTick), y, mPlot.left(), y}, scalePen());
+        drawLine({mPlot.right(), y, mPlot.right() + twips(kValueTick), y}, scalePen());
+        drawLine({mPlot.left(), y, mPlot.right(), y}, gridPen());
+    }
+}
+
+void GraphPainter::drawValueLabels(int series)
+{
+    const GraphSeries& data = mModel.series(series);
+    const GraphLayout::ValueAxis axis = mLayout.axis(series);
+    print(data.Name, axis.labelRight - TextWidth(data.Name), mLayout.area().top() + twips(kNameTop), data.Color);
+
+    const int steps = axis.PosYStp() == 0 ? 0 : GraphLayout::kDivisions;
+    for (int i = 0; i <= steps; ++i) {
+        const double value = axis.range.min + i * axis.PosYStp();
+        const QString text = formatNumber(float(value), data.Format);
+        print(text, axis.labelRight - TextWidth(text), mLayout.yPos(value, series) - mMetrics.height() / 2, data.Color);
+    }
+}
+
+void GraphPainter::DrawSamples()
+{
+    for (int i = 0; i < mModel.SampleDataCount(); ++i) {
+        if (!mModel.series(i).Visible)
+            continue;
+        mPainter.setPen(tracePen(mModel.series(i).Color));
+        mPainter.drawLines(traceLines(mModel, mLayout, i, mSurface.dot));
+    }
+}
+
+void GraphPainter::DrawEvents()
+{
+    QFont font = mPainter.font();
+    font.setBold(false);
+    if (font.pointSizeF() > kMarkFontReduction)
+        font.setPointSizeF(font.pointSizeF() - kMarkFontReduction);
+    mPainter.setFont(font);
+    mMetrics = QFontMetricsF(font, mPainter.device());
+
+    const auto drawEvent = [&](int series, double seconds, const QString& text, Pointing pointing, QColor color) {
+        if (text.isEmpty() || !mModel.EventVisible(series) || !mLayout.timeRange().contains(seconds))
+            return;
+        const QPointF apex(mLayout.xPos(seconds), mLayout.MarkRow(series));
+        const double drop = mLayout.isLeft(series) ? -kLabelAboveMark : kLabelBelowMark;
+        DrawEventMark(apex, pointing, color);
+        print(text, centredLeft(text, apex.x()), apex.y() + twips(drop), color);
+    };
+    for (int i = 0; i < mModel.SampleDataCount(); ++i) {
+        for (const GraphEvent& event : mModel.series(i).Events)
+            drawEvent(i, mModel.secondsOf(event.time), event.text, Pointing::Down, mModel.series(i).Color);
+    }
+    for (const auto& [sample, text] : mModel.sampleLabels()) {
+        if (sample < mModel.SampleCount())
+            drawEvent(kSampleLabels, mModel.Seconds(sample), text, Pointing::Up, kSampleLabelColor);
+    }
+}
+
+void GraphPainter::DrawEventMark(QPointF apex, Pointing pointing, const QColor& color)
+{
+    const double away = pointing == Pointing::Up ? 1 : -1;
+    const double base = apex.y() + away * twips(kMarkHeight);
+    const QPointF corners[] = {{apex.x(), apex.y() + away * mSurface.dot},
+                               {apex.x() - twips(kMarkHalfWidth), base},
+                               {apex.x() + twips(kMarkHalfWidth), base}};
+    mPainter.setPen(tracePen(color));
+    mPainter.setBrush(color);
+    mPainter.drawPolygon(corners, std::size(corners));
+}
+
+} // namespace
+
+GraphLayout paintGraph(QPainter& painter, const QRectF& area, const GraphModel& model, const GraphSurface& surface)
+{
+    painter.save();
+    QFont font = painter.font();
+    font.setBold(font.bold() || model.FontBold);
+    painter.setFont(font);
+
+    const GraphLayout layout(model, area, QFontMetricsF(font, painter.device()), surface);
+    if (!layout.isEmpty()) {
+        GraphPainter graph(painter, model, layout, surface);
+        graph.DrawScale();
+        // A value outside a fixed range leaves the plot, but must not run across the rest of a page.
+        painter.setClipRect(area.toAlignedRect(), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        graph.DrawSamples();
+        graph.DrawEvents();
+    }
+    painter.restore();
+    return layout;
+}
+
+QColor BlendColor(const QColor& first, const QColor& second, double factor)
+{
+    const auto blend = [factor](int a, int b) { return roundToEven((a - b) * factor + b); };
+    return {blend(first.red(), second.red()), blend(first.green(), second.green()), blend(first.blue(), second.blue())};
+}
+
+} // namespace kt410
