@@ -13,6 +13,16 @@ struct GasScale {
     float ratio = 0;
 };
 
+/// Of a GasSlot, or of anything else that has its Full, Point and Unit.
+template <typename Gas>
+GasScale scaleOf(const Gas& gas)
+{
+    GasScale scale{gas.Full, gas.Point, gas.Unit};
+    if constexpr (requires { gas.Ratio; })
+        scale.ratio = gas.Ratio;
+    return scale;
+}
+
 /// What becomes of a number outside 0 to the full scale.
 enum class OutOfRange { ShowOver, ShowNumber };
 
