@@ -20,6 +20,9 @@ struct LogKindInfo {
     bool dumpListOnly = false; ///< listed only with -410
 };
 
+/// The item table of sensor changes, which only a database from elsewhere has.
+inline constexpr char kSensorHistoryTable[] = "SensorHistory";
+
 /// In the order of the folders in the tree.
 std::span<const LogKindInfo> logKinds();
 

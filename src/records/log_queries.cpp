@@ -42,15 +42,20 @@ std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& mode
 std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order)
 {
     using enum LogKind;
+    const QString direction = order == TimeOrder::NewestFirst ? "DESC" : "ASC";
+    if (kind == SensorHistory && database.hasTable(kSensorHistoryTable)) {
+        return database.rows(
+            QString("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates %2").arg(kSensorHistoryTable, direction), {seqNo});
+    }
+
     constexpr LogKind kKinds[] = {AlarmEvents,    TroubleEvents,      PowerEvents,
                                   SettingChanges, CalibrationHistory, BumpTest};
     if (std::ranges::count(kKinds, kind) == 0)
         return {};
-    return database.rows(QString("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2 %3, SeqNo %3")
-                             .arg(findLogKind(kind)->itemTables.first(),
-                                  kind == SettingChanges ? "ChangeDate" : "Dates",
-                                  order == TimeOrder::NewestFirst ? "DESC" : "ASC"),
-                         {seqNo});
+    return database.rows(
+        QString("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2 %3, SeqNo %3")
+            .arg(findLogKind(kind)->itemTables.first(), kind == SettingChanges ? "ChangeDate" : "Dates", direction),
+        {seqNo});
 }
 
 } // namespace kt410

@@ -41,8 +41,8 @@ std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& mode
 enum class TimeOrder { OldestFirst, NewestFirst };
 
 /// The whole item rows of an alarm, trouble, power, setting-change, calibration or bump-test log, by the time of
-/// the event (ChangeDate for a setting change, else Dates) and then by SeqNo in the same direction. Empty for any
-/// other kind.
+/// the event (ChangeDate for a setting change, else Dates) and then by SeqNo in the same direction. Also those of a
+/// sensor change history, if the database has their table. Empty for any other kind.
 std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order);
 
 } // namespace kt410
