@@ -6,32 +6,30 @@
 namespace kt410 {
 namespace {
 
-/// A pen that collects its strokes column by column.
+/// A pen that moves on a grid and collects its strokes column by column.
 class Envelope {
 public:
-    explicit Envelope(double columnWidth) : mColumnWidth(columnWidth) {}
+    explicit Envelope(double gridStep) : mStep(gridStep) {}
 
     void moveTo(QPointF point)
     {
-        if (!mColumn || !holds(point.x())) {
+        mPen = {std::floor(point.x() / mStep), std::floor(point.y() / mStep)};
+        if (!mColumn || mColumn->x != mPen.x()) {
             closeColumn();
-            const double left = std::floor(point.x() / mColumnWidth) * mColumnWidth;
-            mColumn = Column{.left = left, .x = point.x(), .top = point.y(), .bottom = point.y()};
+            mColumn = Column{.x = mPen.x(), .top = mPen.y(), .bottom = mPen.y()};
         }
-        reach(point.y());
-        mPen = point;
+        reach(mPen.y());
     }
 
     void lineTo(QPointF point)
     {
         const QPointF from = mPen;
-        const bool sameColumn = holds(point.x());
-        const bool nextColumn = holds(point.x() - mColumnWidth);
         moveTo(point);
-        if (nextColumn)
+        // From the same or the neighbouring column, the upright line makes the join.
+        if (std::abs(mPen.x() - from.x()) <= 1)
             reach(from.y());
-        else if (!sameColumn)
-            mLines.append({from, point});
+        else
+            addLine(from, mPen);
     }
 
     QList<QLineF> finish()
@@ -42,13 +40,10 @@ public:
 
 private:
     struct Column {
-        double left;
-        double x; ///< of its first sample
+        double x;
         double top;
         double bottom;
     };
-
-    bool holds(double x) const { return x >= mColumn->left && x < mColumn->left + mColumnWidth; }
 
     void reach(double y)
     {
@@ -59,11 +54,13 @@ private:
     void closeColumn()
     {
         if (mColumn)
-            mLines.append({mColumn->x, mColumn->top, mColumn->x, mColumn->bottom});
+            addLine({mColumn->x, mColumn->top}, {mColumn->x, mColumn->bottom});
     }
 
-    double mColumnWidth;
-    std::optional<Column> mColumn;
+    void addLine(QPointF from, QPointF to) { mLines.append({from * mStep, to * mStep}); }
+
+    double mStep;
+    std::optional<Column> mColumn; ///< like mPen, in steps of the grid
     QPointF mPen;
     QList<QLineF> mLines;
 };
