@@ -9,8 +9,8 @@
 
 namespace kt410 {
 
-class clsAlarm;
 class clsInterval;
+class LogRecord;
 
 /// How the graph on the screen and the one in a report differ.
 struct TrendGraphOptions {
@@ -27,11 +27,10 @@ struct TrendGraphOptions {
     float scaleWidth = 1;
 };
 
-/// Replaces all that the graph holds by the trend, unzoomed. Channel 0 becomes series 0, visible if its gas is enabled.
-/// Of a run of equal samples only the ends are plotted; the title ends at the last sample that fits.
-void loadTrend(GraphModel& graph, const clsInterval& trend, const TrendGraphOptions& options);
-/// The same for an alarm trend, of which every sample is plotted.
-void loadTrend(GraphModel& graph, const clsAlarm& trend, const TrendGraphOptions& options);
+/// Replaces all that the graph holds by an interval or alarm trend, unzoomed; any other log leaves it empty. Channel 0
+/// becomes series 0, visible if its gas is enabled. Of an interval trend's runs of equal samples only the ends are
+/// plotted, as far as they fit, and the title ends at the last one plotted.
+void loadTrend(GraphModel& graph, const LogRecord& log, const TrendGraphOptions& options);
 
 /// The zoom factors to offer for a graph of this many samples, from 1 upwards.
 QList<int> zoomFactors(int sampleCount);
@@ -40,8 +39,7 @@ QList<int> zoomFactors(int sampleCount);
 int CountGasValues(const clsInterval& trend);
 
 /// Plots an alarm status at the level that it stands for and labels it; any other value is plotted as it is.
-void SetGraphEvent(GraphModel& graph, const clsInterval& trend, int gas, int sample, float value);
-void SetGraphEvent(GraphModel& graph, const clsAlarm& trend, int gas, int sample, float value);
+void SetGraphEvent(GraphModel& graph, const LogRecord& trend, int gas, int sample, float value);
 
 /// The unit in force after an event: an interval trend starts in UnitLel, and only a unit event changes that.
 int unitAfterEvent(int unit, float eventCode);
