@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTextMargin = 3;
 constexpr int kRowPadding = 5;
-constexpr int kRowsToMeasure = 1000;
 
 } // namespace
 
@@ -202,12 +201,12 @@ double Grid::ColWidth(int col) const
     return toTwips(columnWidth(col));
 }
 
-void Grid::AutoSize(int first, int last)
+void Grid::AutoSize(int first, int last, int rows)
 {
     const QFontMetrics metrics = fontMetrics();
     for (int col = first; col <= std::min(last, mTable->Cols() - 1); ++col) {
         int widest = 0;
-        for (int row = 0; row < std::min(mTable->Rows(), kRowsToMeasure); ++row) {
+        for (int row = 0; row < std::min(mTable->Rows(), rows); ++row) {
             if (!mTable->MergeRow(row))
                 widest = std::max(widest, metrics.horizontalAdvance(mTable->text(row, col)));
         }

@@ -41,8 +41,8 @@ public:
     /// In twips. A column that the table does not have is ignored.
     void setColWidth(int col, double width);
     double ColWidth(int col) const;
-    /// Fits the columns `first` to `last` to their texts; of a long table it looks at the first rows only.
-    void AutoSize(int first, int last);
+    /// Fits the columns `first` to `last` to their texts; of a long table it looks at the first `rows` only.
+    void AutoSize(int first, int last, int rows = 1000);
 
     int Row() const { return tableRow(currentIndex()); }
     int Col() const { return currentIndex().column(); }
