@@ -75,9 +75,9 @@ void SystemDialogs::message(QWidget* parent, const QString& text, const QString&
     showBox(parent, text, title, icon, QMessageBox::Ok);
 }
 
-bool SystemDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
+bool SystemDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
 {
-    return showBox(parent, text, title, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<FileChoice> SystemDialogs::chooseFileToOpen(QWidget* parent, const FileRequest& request)

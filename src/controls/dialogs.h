@@ -33,7 +33,8 @@ public:
 
     virtual void message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) = 0;
     /// True for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title,
+                          MessageIcon icon = MessageIcon::Question) = 0;
     virtual std::optional<FileChoice> chooseFileToOpen(QWidget* parent, const FileRequest& request) = 0;
     virtual std::optional<FileChoice> chooseFileToSave(QWidget* parent, const FileRequest& request) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) = 0;
@@ -47,7 +48,8 @@ public:
 class SystemDialogs : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) override;
-    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title,
+                  MessageIcon icon = MessageIcon::Question) override;
     std::optional<FileChoice> chooseFileToOpen(QWidget* parent, const FileRequest& request) override;
     std::optional<FileChoice> chooseFileToSave(QWidget* parent, const FileRequest& request) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;

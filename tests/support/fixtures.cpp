@@ -52,9 +52,9 @@ void ScriptedDialogs::message(QWidget*, const QString& text, const QString& titl
     messages.push_back({text, title, icon});
 }
 
-bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title)
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title, MessageIcon icon)
 {
-    questions.push_back({text, title, MessageIcon::Question});
+    questions.push_back({text, title, icon});
     if (whileAsking)
         whileAsking();
     return nextAnswer(answers, text);

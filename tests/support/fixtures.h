@@ -82,7 +82,7 @@ public:
     QStringList messageTexts() const;
 
     void message(QWidget*, const QString& text, const QString& title, MessageIcon icon) override;
-    bool askYesNo(QWidget*, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget*, const QString& text, const QString& title, MessageIcon icon) override;
     std::optional<FileChoice> chooseFileToOpen(QWidget* parent, const FileRequest& request) override;
     std::optional<FileChoice> chooseFileToSave(QWidget*, const FileRequest& request) override;
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
