@@ -1,0 +1,170 @@
+#include "history_views/latest_pane.h"
+
+#include "controls/twips.h"
+#include "foundation/schema.h"
+
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+namespace kt410 {
+
+LatestPane::LatestPane(const Description& description, AppContext context, DeletionGate gate, QWidget* parent)
+    : Frame(parent, GetResString(description.caption)), mDescription(description), mContext(context),
+      mGate(std::move(gate)), mViews(new QButtonGroup(this))
+{
+    const auto& names = description.names;
+    setObjectName(names.frame);
+
+    for (int index = 0; index < int(description.viewCaptions.size()); ++index) {
+        auto* option = new QRadioButton(GetResString(description.viewCaptions[index]), this);
+        option->setObjectName(names.options + QString::number(index));
+        mViews->addButton(option, index);
+    }
+    setView(LatestHistView::Needed);
+    connect(mViews, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            viewChanged();
+    });
+
+    mPrint = new Button(this, GetResString(Text::Print));
+    mPrint->setObjectName(names.print);
+    connect(mPrint, &Button::clicked, this, [this] {
+        emit printRequested({.DataType = mDescription.report, .PrintType = false, .table = mGrid->sharedTable()});
+    });
+
+    mGrid = new Grid(this);
+    mGrid->setObjectName(names.grid);
+    mGrid->setSelectionBehavior(Grid::SelectRows);
+    mGrid->horizontalHeader()->setStretchLastSection(true);
+    mGrid->viewport()->installEventFilter(this);
+
+    mMenu = new QMenu(this);
+    mMenu->setObjectName(names.menu);
+    mMenu->addAction("Delete", this, &LatestPane::deleteCurrentRow)->setObjectName(names.deleteItem);
+}
+
+void LatestPane::refill()
+{
+    // First, so that a failure leaves neither the old rows nor an empty table that could be printed as the truth.
+    showListing({CellTable()});
+    mPrint->setEnabled(false);
+
+    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    const std::vector<Row> instruments = readLatest(database, mDescription.source);
+    const DueRules rules{DateTime::now(), mContext.settings.gLimitDays.value_or(0)};
+    showListing(listLatest(instruments, mDescription.source, view(), rules));
+    mPrint->setEnabled(view() != LatestHistView::Record);
+    if (instruments.empty())
+        emit foundEmpty();
+}
+
+void LatestPane::setView(LatestHistView view)
+{
+    mViews->button(int(view))->setChecked(true);
+}
+
+void LatestPane::resizeEvent(QResizeEvent*)
+{
+    constexpr double kMargin = 60;
+    constexpr double kRowTop = 240;
+    constexpr double kRowHeight = 300;
+    constexpr double kOptionGap = 120;
+    constexpr double kPrintShare = 0.142;
+
+    const QList<QAbstractButton*> options = mViews->buttons();
+    const double optionWidth = Width(this) / double(options.size() + 1);
+    for (int index = 0; index < options.size(); ++index)
+        Move(options[index], kMargin + index * (optionWidth + kOptionGap), kRowTop, optionWidth, kRowHeight);
+
+    const double gridTop = kRowTop + kRowHeight + kMargin;
+    Move(mGrid, kMargin, gridTop, Width(this) - 2 * kMargin, Height(this) - gridTop - kMargin);
+    const double printWidth = Width(mGrid) * kPrintShare;
+    Move(mPrint, Right(mGrid) - printWidth, kRowTop, printWidth, kRowHeight);
+    setColumnWidths();
+}
+
+bool LatestPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            offerDeletion(press->position().toPoint());
+            return true;
+        }
+    }
+    return Frame::eventFilter(watched, event);
+}
+
+LatestHistView LatestPane::view() const
+{
+    return LatestHistView(mViews->checkedId());
+}
+
+void LatestPane::showListing(LatestListing listing)
+{
+    mOwners = std::move(listing.owners);
+    mGrid->setTable(std::move(listing.table));
+    setColumnWidths();
+}
+
+void LatestPane::setColumnWidths()
+{
+    constexpr double kNumberShare = 0.06;
+    const int last = mGrid->table().Cols() - 1;
+    for (int col = 0; col < last; ++col)
+        mGrid->setColWidth(col, Width(mGrid) * (col == 0 ? kNumberShare : (1 - kNumberShare) / last));
+    // The last column stretches over what is left, but would not shrink below the width that it has.
+    mGrid->setColWidth(last, 0);
+}
+
+void LatestPane::refillOrReport()
+{
+    try {
+        refill();
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    }
+}
+
+void LatestPane::viewChanged()
+{
+    // A hidden pane is filled when its page is opened.
+    if (isVisible())
+        refillOrReport();
+}
+
+void LatestPane::offerDeletion(QPoint point)
+{
+    const int row = mGrid->rowAtPoint(point);
+    if (row < 0 || view() == LatestHistView::Record)
+        return;
+    mGrid->setCurrentCell(row, mGrid->columnAt(point.x()));
+    mMenu->popup(mGrid->viewport()->mapToGlobal(point));
+}
+
+void LatestPane::deleteCurrentRow()
+{
+    const int index = mGrid->Row() - mGrid->table().FixedRows();
+    if (index < 0 || index >= int(mOwners.size()))
+        return;
+    // A copy, as the grid may be refilled while the dialogs are open.
+    const LatestOwner owner = mOwners[index];
+    const QString question = GetResString(mDescription.deleteQuestion, owner.shownSerialNo);
+    if (!mGate() ||
+        !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information))
+        return;
+
+    try {
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        deleteLatest(database, mDescription.source, owner);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
+        return;
+    }
+    refillOrReport();
+}
+
+} // namespace kt410

@@ -1,0 +1,130 @@
+#include "history_views/timeline_page.h"
+
+#include "controls/file_export.h"
+#include "controls/twips.h"
+#include "foundation/delimited.h"
+#include "foundation/schema.h"
+#include "foundation/texts.h"
+#include "history_views/timeline.h"
+#include "platform/files.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace kt410 {
+namespace {
+
+struct ColumnSwitch {
+    const char* caption;
+    Timeline::Column column;
+};
+
+constexpr ColumnSwitch kSwitches[] = {
+    {"Setting", Timeline::SettingEvent},       {"Power Event", Timeline::PowerEvent},
+    {"Trouble Event", Timeline::TroubleEvent}, {"Interval Trend", Timeline::IntervalTrend},
+    {"Alarm Event", Timeline::AlarmEvent},     {"Alarm Trend", Timeline::AlarmTrend},
+    {"Calibration", Timeline::Calibration},    {"Bump Test", Timeline::BumpTest},
+};
+constexpr int kSwitchesPerRow = 4;
+
+} // namespace
+
+TimelinePage::TimelinePage(AppContext context, QWidget* parent)
+    : Frame(parent, "Time"), mContext(context), cmbSerial(new QComboBox(this)), cmdSave(new Button(this, "Export"))
+{
+    cmbSerial->setObjectName("cmbSerial");
+    Move(cmbSerial, 120, 360, 3135, 345);
+    connect(cmbSerial, &QComboBox::currentIndexChanged, this, &TimelinePage::cmbSerial_Click);
+
+    cmdSave->setObjectName("cmdSave");
+    Move(cmdSave, 360, 720, 975, 375);
+    connect(cmdSave, &Button::clicked, this, &TimelinePage::cmdSave_Click);
+
+    auto* Frame1 = new Frame(this);
+    Frame1->setObjectName("Frame1");
+    Move(Frame1, 3480, 120, 6375, 975);
+    for (int index = 0; index < int(std::size(kSwitches)); ++index) {
+        auto* box = new QCheckBox(kSwitches[index].caption, Frame1);
+        box->setObjectName("chkItem" + QString::number(index));
+        box->setChecked(true);
+        Move(box, 120 + index % kSwitchesPerRow * 1545, 210 + index / kSwitchesPerRow * 360, 1545, 300);
+        connect(box, &QCheckBox::toggled, this, [this, index] { chkItem_Click(index); });
+        chkItem.push_back(box);
+    }
+
+    vfgTimeSummary = new Grid(this);
+    vfgTimeSummary->setObjectName("vfgTimeSummary");
+    vfgTimeSummary->setFixedCols(1);
+    showTimeline({});
+}
+
+void TimelinePage::LoadSerialCombo()
+{
+    try {
+        const QSignalBlocker oneBuildOnly(cmbSerial);
+        cmbSerial->clear();
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        cmbSerial->addItems(loggedSerialNumbers(database));
+    } catch (const Failure& failure) {
+        showFailure(failure);
+        return;
+    }
+    cmbSerial_Click();
+}
+
+void TimelinePage::resizeEvent(QResizeEvent*)
+{
+    constexpr double kMargin = 120;
+    constexpr double kGridTop = 1200;
+    Move(vfgTimeSummary, kMargin, kGridTop, Width(this) - 2 * kMargin, Height(this) - kGridTop - kMargin);
+}
+
+void TimelinePage::cmbSerial_Click()
+{
+    if (cmbSerial->currentIndex() < 0) {
+        showTimeline({});
+        return;
+    }
+    try {
+        const OverridePointer hourglass;
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        showTimeline(Timeline(database, cmbSerial->currentText()));
+    } catch (const Failure& failure) {
+        showFailure(failure);
+    }
+}
+
+void TimelinePage::chkItem_Click(int index)
+{
+    vfgTimeSummary->setColumnHidden(kSwitches[index].column, !chkItem[index]->isChecked());
+}
+
+void TimelinePage::cmdSave_Click()
+{
+    const FileRequest request = {.proposedPath = joinPath(mContext.run.gProgramFolder, "Time.csv"),
+                                 .filter = "csv file|*.csv|All|*.*",
+                                 .confirmOverwrite = true};
+    exportFile(mContext.dialogs, this, request,
+               [timeline = mTimeline](const FileChoice&) { return exportBytes(timeline->csvText()); });
+}
+
+void TimelinePage::showTimeline(Timeline timeline)
+{
+    mTimeline = std::make_shared<const Timeline>(std::move(timeline));
+    vfgTimeSummary->setTable(mTimeline);
+    // By every row, since a column's first text may come late.
+    vfgTimeSummary->AutoSize(Timeline::Number, Timeline::BumpTest, mTimeline->Rows());
+    for (int index = 0; index < int(chkItem.size()); ++index)
+        chkItem_Click(index);
+    cmdSave->setEnabled(true);
+}
+
+/// Neither the previous instrument's rows stay, nor can the empty table be exported as if nothing had happened.
+void TimelinePage::showFailure(const Failure& failure)
+{
+    showTimeline({});
+    cmdSave->setEnabled(false);
+    mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+}
+
+} // namespace kt410

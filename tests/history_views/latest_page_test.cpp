@@ -1,0 +1,369 @@
+#include "history_views/latest_page.h"
+
+#include "controls/twips.h"
+#include "foundation/dates.h"
+#include "platform/files.h"
+#include "support/fixtures.h"
+#include "support/widget_checks.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+namespace kt410 {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QColor kRed(255, 0, 0), kOrange(255, 128, 0), kPink(255, 64, 224);
+const QString kOff = "-----";
+const QString kBlankId(16, u'-');
+
+enum View { Needed, Dates, Record };
+
+/// One half of the page, as the database and the user know it.
+struct Half {
+    QString table, intervalColumn, dateItem;
+    QString grid, options, print;
+    LogKind report;
+    QString deleteTitle;
+};
+
+void PrintTo(const Half& half, std::ostream* out)
+{
+    *out << half.table.toStdString();
+}
+
+const Half kCalibration = {
+    "cLatestHist",   "CalLimit", "CalDate", "vfgHistory", "optHistory", "cmdLastCal", LogKind::LastCalibration,
+    "Delete History"};
+const Half kBump = {"cLatestBumpHist", "BumpLimit",           "BumpDate",           "vfgBumpHistory", "optBumpHistory",
+                    "cmdLastBump",     LogKind::LastBumpTest, "Delete Bump History"};
+
+/// With one gas, CH4, that is due every 30 days.
+struct Instrument {
+    SqlValue serialNo;
+    SqlValue user = "JOHN";
+    SqlValue station = "NORTH";
+    int testedDaysAgo = 40;
+    int downloadedDaysAgo = 1;
+    SqlFields more;
+};
+
+class LatestPageTest : public testing::Test, public Workspace {
+protected:
+    LatestPageTest() { page.resize(kSmallestPage); }
+
+    DateTime daysAgo(int days) const { return start.addDays(-days); }
+
+    void store(const Half& half, const Instrument& instrument)
+    {
+        SqlFields fields = instrument.more;
+        fields.insert(fields.end(), {{"SerialNo", instrument.serialNo},
+                                     {"UserID", instrument.user},
+                                     {"StationID", instrument.station},
+                                     {"WriteDates", daysAgo(instrument.downloadedDaysAgo)},
+                                     {half.intervalColumn, 30},
+                                     {"Gas1Name", "CH4"},
+                                     {"Gas1Enable", true},
+                                     {"Gas1" + half.dateItem, daysAgo(instrument.testedDaysAgo)}});
+        database().insert(half.table, fields);
+    }
+
+    void open()
+    {
+        page.ShowLatestHist();
+        page.show();
+    }
+
+    void pick(const Half& half, View view) { click(page.findChild<QWidget*>(half.options + QString::number(view))); }
+    Grid* grid(const Half& half) { return page.findChild<Grid*>(half.grid); }
+    const Table& table(const Half& half) { return grid(half)->table(); }
+    QWidget* printButton(const Half& half) { return page.findChild<QWidget*>(half.print); }
+
+    QStringList column(const Half& half, int col)
+    {
+        QStringList texts;
+        for (int row = 1; row < table(half).Rows(); ++row)
+            texts += table(half).text(row, col);
+        return texts;
+    }
+
+    using Colors = std::map<std::pair<int, int>, QColor>;
+
+    Colors coloredCells(const Half& half)
+    {
+        Colors colors;
+        for (int row = 0; row < table(half).Rows(); ++row) {
+            for (int col = 0; col < table(half).Cols(); ++col) {
+                if (const QColor back = table(half).cell(row, col).back; back.isValid())
+                    colors[{row, col}] = back;
+            }
+        }
+        return colors;
+    }
+
+    void deleteRow(const Half& half, int row)
+    {
+        clickCell(grid(half), row, 3, Qt::RightButton);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->actions().first()->text(), "Delete");
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    const DateTime start = DateTime::now();
+    std::deque<bool> passwords;
+    DeletionGate gate = [this] {
+        const bool given = passwords.at(0);
+        passwords.pop_front();
+        return given;
+    };
+    LatestPage page{context, gate};
+};
+
+/// The other half holds one instrument, which nothing here may touch.
+class EachHalf : public LatestPageTest, public testing::WithParamInterface<Half> {
+protected:
+    EachHalf() { store(other, {"A"}); }
+    ~EachHalf() override { EXPECT_EQ(rowCount(other.table), 1); }
+
+    const Half& half = GetParam();
+    const Half& other = half.table == kBump.table ? kCalibration : kBump;
+};
+
+INSTANTIATE_TEST_SUITE_P(LatestPage, EachHalf, testing::Values(kCalibration, kBump));
+
+TEST_P(EachHalf, ListsTheDatesNewestFirstAndPicksOutWhatIsDue)
+{
+    settings.gLimitDays = 5;
+    const SqlFields overdueButOff = {{"Gas2Name", "O|2"}, {"Gas2" + half.dateItem, daysAgo(99)}};
+    const SqlFields overdueFifth = {{"Gas5Enable", true}, {"Gas5" + half.dateItem, daysAgo(99)}};
+    store(half, {.serialNo = "unvisited", .testedDaysAgo = 1, .downloadedDaysAgo = 92});
+    store(half, {.serialNo = "fine", .testedDaysAgo = 1, .downloadedDaysAgo = 1, .more = overdueButOff});
+    store(half, {.serialNo = "overdue", .user = SqlValue(), .station = " ", .downloadedDaysAgo = 2});
+    store(half, {.serialNo = "soon", .testedDaysAgo = 27, .downloadedDaysAgo = 3});
+    store(half, {.serialNo = "future", .testedDaysAgo = -10, .downloadedDaysAgo = 80});
+    store(half, {.serialNo = "fifth", .testedDaysAgo = 1, .downloadedDaysAgo = 90, .more = overdueFifth});
+
+    open();
+    EXPECT_THAT(table(half).rowTexts(0),
+                ElementsAre("No.", "SerialNo", "UserID", "StationID", "CH4", "O|2", "", "", "", "Last Download"));
+    EXPECT_THAT(table(half).rowTexts(1), ElementsAre("2", "overdue", kBlankId, kBlankId, generalDate(daysAgo(40)), kOff,
+                                                     kOff, kOff, kOff, generalDate(daysAgo(2))));
+    EXPECT_THAT(column(half, 0), ElementsAre("2", "3", "4", "5"));
+    EXPECT_EQ(coloredCells(half),
+              (Colors{{{1, 4}, kRed}, {{2, 4}, kOrange}, {{3, 4}, kRed}, {{4, 8}, kRed}, {{4, 9}, kPink}}));
+
+    settings.gLimitDays.reset();
+    pick(half, Dates);
+    EXPECT_THAT(column(half, 1), ElementsAre("fine", "overdue", "soon", "future", "fifth", "unvisited"));
+    EXPECT_EQ(coloredCells(half), (Colors{{{2, 4}, kRed}, {{4, 4}, kRed}, {{5, 8}, kRed}, {{6, 9}, kPink}}));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(LatestPageTest, TheRecordViewsGiveEachGasARow)
+{
+    const SqlFields calibrated = {
+        {"Gas1Point", 1}, {"Gas1Before", 48.25}, {"Gas1After", -101}, {"Gas1AutoCal", 50}, {"Gas2Name", "O2"}};
+    store(kCalibration, {.serialNo = "A", .testedDaysAgo = 10, .more = calibrated});
+    store(kCalibration, {.serialNo = "B", .downloadedDaysAgo = 2});
+    store(kBump, {.serialNo = "A", .more = {{"Gas1Result", 47}, {"Gas1Concentration", 50}}});
+    open();
+    pick(kCalibration, Record);
+    pick(kBump, Record);
+
+    const Table& calibrations = table(kCalibration);
+    EXPECT_EQ(calibrations.Rows(), 11);
+    EXPECT_EQ(calibrations.rowTexts(0).join('|'),
+              "No.|SerialNo|UserID|StationID|Gas|Before|After|A.Cal.|Cal.Due(Days)");
+    EXPECT_EQ(calibrations.rowTexts(1).join('|'), "1|A|JOHN|NORTH|CH4|48.3|-----|50.0|Remaining 20 Day");
+    EXPECT_EQ(calibrations.rowTexts(2).join('|'), "||||O2|-----|-----|-----|-----");
+    EXPECT_EQ(calibrations.rowTexts(6).join('|'), "2|B|JOHN|NORTH|CH4|0|0|0|Now");
+    EXPECT_EQ(coloredCells(kCalibration), (Colors{{{6, 8}, kRed}}));
+
+    EXPECT_EQ(table(kBump).text(0, 7), "Bump Test Due(Days)");
+    EXPECT_EQ(table(kBump).rowTexts(1).join('|'), "1|A|JOHN|NORTH|CH4|47|50|Now");
+    EXPECT_EQ(table(kBump).rowTexts(5).join('|'), "|||||-----|-----|-----");
+    EXPECT_EQ(coloredCells(kBump), (Colors{{{1, 7}, kRed}}));
+}
+
+TEST_F(LatestPageTest, WithoutDataItSaysSoAndTheBumpHalfGoesForGood)
+{
+    open();
+    ASSERT_THAT(dialogs.messageTexts(), ElementsAre("Calibration data not found."));
+    EXPECT_EQ(dialogs.messages[0].title, "Data not found");
+    EXPECT_EQ(table(kCalibration).rowTexts(0), QStringList(10));
+    EXPECT_TRUE(printButton(kCalibration)->isEnabled());
+    pick(kCalibration, Record);
+    EXPECT_EQ(table(kCalibration).text(0, 8), "Cal.Due(Days)");
+
+    store(kBump, {"A"});
+    open();
+    EXPECT_FALSE(grid(kBump)->isVisible());
+    EXPECT_EQ(Bottom(page.findChild<QWidget*>("fraMenu41")), Height(&page));
+}
+
+TEST_F(LatestPageTest, TheBumpHalfStaysWhileNothingIsDueAndGoesWithItsLastRow)
+{
+    store(kCalibration, {"A"});
+    store(kBump, {.serialNo = "A", .testedDaysAgo = 1});
+    open();
+    EXPECT_EQ(table(kBump).Rows(), 1);
+
+    pick(kBump, Dates);
+    passwords = dialogs.answers = {true};
+    deleteRow(kBump, 1);
+    EXPECT_FALSE(grid(kBump)->isVisible());
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
+{
+    store(kCalibration, {"A"});
+    store(kBump, {"A"});
+    open();
+    renameFile(run.gDatabasePath, path("away"));
+    open();
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("could not be read"), HasText(run.gDatabasePath))));
+    for (const Half& half : {kCalibration, kBump}) {
+        EXPECT_TRUE(grid(half)->isVisible());
+        EXPECT_THAT(column(half, 1), IsEmpty());
+        EXPECT_FALSE(printButton(half)->isEnabled());
+    }
+    pick(kBump, Dates);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+
+    renameFile(path("away"), run.gDatabasePath);
+    open();
+    EXPECT_THAT(column(kBump, 1), ElementsAre("A"));
+    EXPECT_TRUE(printButton(kBump)->isEnabled());
+}
+
+TEST_P(EachHalf, DeletesTheClickedSerialNumberAndUserUnderEveryStation)
+{
+    store(half, {.serialNo = "B", .downloadedDaysAgo = 1});
+    store(half, {.serialNo = "A", .downloadedDaysAgo = 2});
+    store(half, {.serialNo = "A", .station = "SOUTH", .downloadedDaysAgo = 3});
+    store(half, {.serialNo = "A", .user = "MARY", .downloadedDaysAgo = 4});
+    open();
+    clickCell(grid(half), 1, 1);
+
+    passwords = {false, true, true};
+    dialogs.answers = {false, true};
+    deleteRow(half, 2);
+    deleteRow(half, 2);
+    EXPECT_EQ(rowCount(half.table), 4);
+    deleteRow(half, 2);
+
+    EXPECT_THAT(column(half, 1), ElementsAre("B", "A"));
+    EXPECT_THAT(column(half, 2), ElementsAre("JOHN", "MARY"));
+    EXPECT_EQ(grid(half)->Row(), -1);
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[1].text, half.deleteTitle + " : SerialNo=A");
+    EXPECT_EQ(dialogs.questions[1].title, half.deleteTitle);
+    EXPECT_EQ(dialogs.questions[1].icon, MessageIcon::Information);
+}
+
+TEST_F(LatestPageTest, DeletesByWhatIsStoredNotByWhatIsShown)
+{
+    const SqlValues users = {SqlValue(), "", "  ", kBlankId, " JOHN ", "JOHN", "x' OR '1'='1", "last"};
+    int age = 0;
+    for (const SqlValue& user : users)
+        store(kCalibration, {.serialNo = SqlValue(), .user = user, .downloadedDaysAgo = ++age});
+    open();
+
+    for (size_t next = 1; next < users.size(); ++next) {
+        passwords = dialogs.answers = {true};
+        deleteRow(kCalibration, 1);
+        SqlValues left;
+        for (const Row& row : database().rows("SELECT UserID FROM cLatestHist ORDER BY SeqNo"))
+            left.push_back(row.value("UserID"));
+        ASSERT_EQ(left, SqlValues(users.begin() + int(next), users.end())) << next;
+    }
+    EXPECT_THAT(dialogs.questions[0].text, HasText("SerialNo=" + QString(20, u'-')));
+}
+
+TEST_F(LatestPageTest, AFailedDeletionIsReportedAndTheRowStays)
+{
+    store(kCalibration, {"A"});
+    database().execute("CREATE TRIGGER t BEFORE DELETE ON cLatestHist BEGIN SELECT RAISE(ABORT, 'worn out'); END");
+    open();
+    passwords = dialogs.answers = {true};
+    deleteRow(kCalibration, 1);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("Nothing was deleted"), HasText("worn out"))));
+    EXPECT_THAT(column(kCalibration, 1), ElementsAre("A"));
+}
+
+TEST_P(EachHalf, OffersDeletionOnlyOnTheRowsOfAListView)
+{
+    store(half, {"A"});
+    open();
+    QWidget* cells = grid(half)->viewport();
+    clickCell(grid(half), 1, 1);
+    QTest::mouseClick(cells, Qt::RightButton, {}, cells->rect().center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pick(half, Record);
+    clickCell(grid(half), 1, 1, Qt::RightButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_P(EachHalf, PrintsTheShownListAsATableReport)
+{
+    std::vector<PrintRequest> requests;
+    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    store(half, {.serialNo = "B", .testedDaysAgo = 1});
+    open();
+    pick(half, Record);
+    click(printButton(half));
+    pick(half, Dates);
+    click(printButton(half));
+
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].DataType, half.report);
+    EXPECT_FALSE(requests[0].PrintType);
+    EXPECT_EQ(requests[0].table->text(1, 1), "B");
+}
+
+TEST_F(LatestPageTest, ResettingTheViewsOfTheHiddenPageReadsNothing)
+{
+    open();
+    pick(kCalibration, Record);
+    page.hide();
+    dialogs.messages.clear();
+    page.resetViews();
+    EXPECT_TRUE(page.findChild<QRadioButton*>("optHistory0")->isChecked());
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(LatestPageTest, FitsTheSmallestWindowInBothLanguages)
+{
+    for (const Half& half : {kCalibration, kBump}) {
+        store(half, {"410A0001"});
+        store(half, {.serialNo = "410A0002", .downloadedDaysAgo = 100});
+    }
+    for (const QString locale : {"en_US", "ja_JP"}) {
+        const ScopedLocale language(locale);
+        LatestPage translated(context, gate);
+        CopyFont(&translated, Settings().gFont);
+        translated.resize(kSmallestPage);
+        translated.ShowLatestHist();
+        translated.show();
+        click(translated.findChild<QWidget*>("optBumpHistory2"));
+        EXPECT_THAT(layoutProblems(&translated), IsEmpty());
+        screenshot(&translated, "latest_" + locale);
+
+        const Grid* records = translated.findChild<Grid*>("vfgBumpHistory");
+        EXPECT_NEAR(records->ColWidth(0), Width(records) * 0.06, kTwipsPerPixel);
+        EXPECT_NEAR(records->ColWidth(6), Width(records) * 0.94 / 7, kTwipsPerPixel);
+        EXPECT_EQ(records->cellRect(1, 7).right(), records->viewport()->rect().right());
+    }
+}
+
+} // namespace
+} // namespace kt410
