@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace kt410 {
 namespace {
@@ -74,24 +75,34 @@ public:
             auto* list = new QComboBox(parent);
             list->addItems(editor->choices);
             connect(list, &QComboBox::activated, &mGrid, &Grid::commitEdit);
-            return list;
+            return mGrid.mEditor = list;
         }
         auto* box = new QLineEdit(parent);
         box->setFrame(false);
-        box->setMaxLength(editor->maxLength);
-        box->setValidator(editor->validator);
-        return box;
+        restrictInput(box, editor->input);
+        connect(box, &QLineEdit::textEdited, &mGrid, &Grid::editTextChanged);
+        return mGrid.mEditor = box;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        mGrid.mEditor.clear();
+        mGrid.mRefused = QModelIndex();
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        const auto* list = qobject_cast<QComboBox*>(editor);
-        const QString text = list ? list->currentText() : static_cast<QLineEdit*>(editor)->text();
-        // An owner that answers with a message box takes the focus, which would commit the editor a second time.
-        if (std::exchange(mCommitting, true))
-            return;
-        emit mGrid.cellEdited(mGrid.tableRow(index), index.column(), text);
-        mCommitting = false;
+        const auto rules = mGrid.editorFor(mGrid.tableRow(index), index.column());
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        QString text = box ? box->text() : static_cast<QComboBox*>(editor)->currentText();
+        const bool refused = rules && rules->take && !rules->take(text);
+        mGrid.mRefused = refused ? index : QModelIndex();
+        if (refused && box) {
+            box->setText(text);
+            box->selectAll();
+        }
+        mGrid.Refresh();
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex& index) override
@@ -111,7 +122,6 @@ private:
     Cell cellAt(const QModelIndex& index) const { return mGrid.table().cell(mGrid.tableRow(index), index.column()); }
 
     Grid& mGrid;
-    mutable bool mCommitting = false;
 };
 
 /// A header that shows all the table's title rows, merged cells included.
@@ -210,7 +220,7 @@ void Grid::AutoSize(int first, int last, int rows)
             if (!mTable->MergeRow(row))
                 widest = std::max(widest, metrics.horizontalAdvance(mTable->text(row, col)));
         }
-        setColumnWidth(col, widest + 4 * kTextMargin);
+        setColumnWidth(col, widest + 5 * kTextMargin);
     }
 }
 
@@ -241,12 +251,30 @@ void Grid::setEditing(std::function<std::optional<CellEditor>(int, int)> editorF
     mEditorFor = std::move(editorFor);
 }
 
-void Grid::commitEdit()
+bool Grid::commitEdit()
 {
-    if (QWidget* editor = indexWidget(currentIndex())) {
+    if (QWidget* editor = mEditor) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    if (mEditor)
+        mEditor->setFocus();
+    return !mEditor;
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!mRefused.isValid() || hint == QAbstractItemDelegate::RevertModelCache) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The click or key that ended the edit may still be on its way to another cell.
+    QTimer::singleShot(0, this, [this] {
+        if (mRefused.isValid() && mRefused != currentIndex()) {
+            setCurrentIndex(mRefused);
+            mEditor->setFocus();
+        }
+    });
 }
 
 void Grid::changeEvent(QEvent* event)

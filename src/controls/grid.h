@@ -1,13 +1,13 @@
 #pragma once
 
+#include "controls/input_rule.h"
 #include "controls/table.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
 #include <memory>
-
-class QValidator;
 
 namespace kt410 {
 
@@ -15,9 +15,10 @@ namespace kt410 {
 struct CellEditor {
     /// A drop-down list of these in place of a text box.
     QStringList choices;
-    /// Rules for typed and pasted text alike.
-    const QValidator* validator = nullptr;
-    int maxLength = 32767;
+    InputRule input;
+    /// Takes the finished entry, or refuses it with false. A refused entry stays in its editor, as `text` is left,
+    /// until it is corrected or given up with Esc.
+    std::function<bool(QString& text)> take;
 };
 
 /// Shows a Table. Rows and columns are the table's, title rows included; -1 means none.
@@ -56,20 +57,21 @@ public:
     QRect cellRect(int row, int col) const { return visualRect(indexOf(row, col)); }
 
     /// Makes cells editable: `editorFor` says how, or gives nothing for a cell that is read-only. The grid never
-    /// changes its table: whoever owns that takes the value from cellEdited() or cellToggled().
+    /// changes its table: whoever owns that gets the value through CellEditor::take or cellToggled().
     void setEditing(std::function<std::optional<CellEditor>(int row, int col)> editorFor);
-    /// Ends an edit in progress as Enter would.
-    void commitEdit();
+    /// Ends an edit in progress as Enter would. False when the entry was refused.
+    bool commitEdit();
 
 signals:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
     void currentCellChanged(int row, int col);
-    void cellEdited(int row, int col, const QString& text);
+    void editTextChanged(const QString& text);
     void cellToggled(int row, int col, bool checked);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Model;
@@ -85,6 +87,8 @@ private:
 
     std::shared_ptr<const Table> mTable = std::make_shared<const CellTable>();
     std::function<std::optional<CellEditor>(int, int)> mEditorFor;
+    QPointer<QWidget> mEditor;
+    QPersistentModelIndex mRefused; ///< the cell whose editor holds a refused entry
     int mFixedCols = 0;
     Model* mModel;
 };
