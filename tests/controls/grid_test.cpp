@@ -2,6 +2,7 @@
 #include "support/fixtures.h"
 #include "support/widget_checks.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,8 +74,14 @@ TEST_F(GridTest, EditsGoToTheOwnerAndOnlyFromCellsThatAllowThem)
     table.at(2, 2) = {.checked = false, .disabled = true};
     grid.setTable(table);
     grid.setFixedCols(1);
-    grid.setEditing([](int, int) { return CellEditor{.maxLength = 3}; });
-    const QSignalSpy edits(&grid, &Grid::cellEdited);
+    QList<QVariantList> edits;
+    grid.setEditing([&](int row, int col) {
+        const auto take = [&edits, row, col](const QString& text) {
+            edits += QVariantList{row, col, text};
+            return true;
+        };
+        return CellEditor{.input = {.maxLength = 3}, .take = take};
+    });
     const QSignalSpy toggles(&grid, &Grid::cellToggled);
 
     typeIntoCell(&grid, 2, 1, "12345");
@@ -86,6 +93,27 @@ TEST_F(GridTest, EditsGoToTheOwnerAndOnlyFromCellsThatAllowThem)
     EXPECT_FALSE(grid.indexWidget(grid.currentIndex()));
     EXPECT_THAT(edits, testing::ElementsAre(QVariantList{2, 1, "123"}));
     EXPECT_THAT(toggles, testing::ElementsAre(QVariantList{1, 2, true}));
+}
+
+TEST_F(GridTest, ARefusedEntryStaysInItsEditorUntilItIsCorrectedOrGivenUp)
+{
+    grid.setTable(CellTable(3, 2));
+    grid.setEditing([](int, int) { return CellEditor{.take = [](const QString& text) { return text == u"good"; }}; });
+    const auto editor = [&] { return qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex())); };
+
+    typeIntoCell(&grid, 1, 1, "bad");
+    EXPECT_FALSE(grid.commitEdit());
+    clickCell(&grid, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 1; }));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->text(), "bad");
+
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(editor());
+
+    typeIntoCell(&grid, 2, 1, "bad");
+    typeIntoCell(&grid, 2, 1, "good");
+    EXPECT_FALSE(editor());
 }
 
 } // namespace
