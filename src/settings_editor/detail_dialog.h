@@ -1,0 +1,28 @@
+#pragma once
+
+#include "controls/context.h"
+
+#include <QDialog>
+
+namespace kt410 {
+
+class DetailGrid;
+class IdListEditor;
+
+/// "Detail Settings": the station and user ID lists of an instrument. OK stores what was edited or imported into the
+/// instrument, where it waits for the next Update; nothing is sent from here.
+class frmFsDialog : public QDialog {
+public:
+    frmFsDialog(AppContext context, clsInstrument& instrument, QWidget* parent = nullptr);
+
+private:
+    void cmdOK_Click();
+
+    clsInstrument& mInstrument;
+    QString mLastFile;
+    IdListEditor* mStations;
+    IdListEditor* mUsers;
+    DetailGrid* vfgDatas;
+};
+
+} // namespace kt410

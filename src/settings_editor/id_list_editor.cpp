@@ -1,0 +1,161 @@
+#include "settings_editor/id_list_editor.h"
+
+#include "controls/file_export.h"
+#include "controls/twips.h"
+#include "platform/files.h"
+#include "settings_editor/cell_marks.h"
+#include "settings_editor/id_list_file.h"
+#include "settings_editor/named_control.h"
+
+#include <QScrollBar>
+
+namespace kt410 {
+namespace {
+
+enum Column { NumberColumn, IdColumn, ColumnCount };
+
+constexpr double kNumberWidth = 450;
+
+FileRequest listFileRequest(const QString& proposedPath)
+{
+    return {.proposedPath = proposedPath,
+            .filter = "All files (*.*)|*.*|Comma separated (*.csv)|*.csv|",
+            .filterIndex = 2,
+            .confirmOverwrite = true};
+}
+
+} // namespace
+
+IdListEditor::IdListEditor(AppContext context, const IdListKind& kind, QString& lastFile, QWidget* parent)
+    : QWidget(parent), mContext(context), mKind(kind), mLastFile(lastFile),
+      mTable(std::make_shared<CellTable>(kIdListSize, ColumnCount, 0)),
+      mGrid(named<Grid>(QString("vfg%1").arg(kind.name), this))
+{
+    auto* cmdExport = named<Button>(QString("cmd%1Export").arg(kind.name), this, GetResString(Text::ExportCsvFile));
+    auto* cmdImport = named<Button>(QString("cmd%1Import").arg(kind.name), this, GetResString(Text::ImportCsvFile));
+    Move(named<Label>(kind.label, this, GetResString(kind.title)), 0, 0, 3135, 315);
+    Move(mGrid, 0, 360, 3135, 5295);
+    Move(cmdExport, 3240, 4320, 1320, 600);
+    Move(cmdImport, 3240, 4980, 1320, 600);
+    Move(this, 0, 0, Right(cmdImport), Bottom(mGrid));
+
+    mGrid->setFixedCols(IdColumn);
+    mGrid->setEditing([this](int row, int) {
+        const auto take = [this, row](const QString& id) {
+            mTable->at(row, IdColumn).text = id;
+            mark(row);
+            return true;
+        };
+        return CellEditor{.input = {.allows = IsUpperIdKeyAscii, .maxLength = kIdLength}, .take = take};
+    });
+
+    const auto showCell = [this](int row, int col) {
+        if (col == IdColumn)
+            ShowLeftSpace(mTable->text(row, col));
+        else
+            emit leftSpaceChanged({});
+    };
+    connect(mGrid, &Grid::cellClicked, this, showCell);
+    connect(mGrid, &Grid::currentCellChanged, this, showCell);
+    connect(mGrid, &Grid::cellDoubleClicked, this, [this] { emit leftSpaceChanged({}); });
+    connect(mGrid, &Grid::editTextChanged, this, &IdListEditor::ShowLeftSpace);
+    connect(cmdExport, &Button::clicked, this, &IdListEditor::cmdExport_Click);
+    connect(cmdImport, &Button::clicked, this, &IdListEditor::cmdImport_Click);
+}
+
+void IdListEditor::SetListGrid(const clsInstrument& instrument)
+{
+    for (int row = 0; row < kIdListSize; ++row)
+        mTable->SetGridRow(row, NumberColumn, false, {QString::number(row + 1), (instrument.*mKind.entry)(row)});
+    mInitialIds = ids();
+    mGrid->setTable(mTable);
+
+    const double border = toTwips(2 * mGrid->frameWidth() + mGrid->verticalScrollBar()->sizeHint().width());
+    mGrid->setColWidth(NumberColumn, kNumberWidth);
+    mGrid->setColWidth(IdColumn, Width(mGrid) - kNumberWidth - border);
+}
+
+bool IdListEditor::CheckList()
+{
+    mGrid->commitEdit();
+    for (int row = 0; row < kIdListSize; ++row) {
+        if (mTable->cell(row, IdColumn).back == kBadValueColor) {
+            mGrid->setCurrentCell(row, IdColumn);
+            mContext.dialogs.message(this, GetResString(Text::ImproperData, GetResString(mKind.title)),
+                                     GetResString(Text::ProgramTitle), MessageIcon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+void IdListEditor::storeInto(clsInstrument& instrument) const
+{
+    for (int row = 0; row < kIdListSize; ++row) {
+        const QString id = mTable->text(row, IdColumn);
+        if (mImported[row] || id != mInitialIds[row])
+            (instrument.*mKind.setEntry)(row, id);
+    }
+}
+
+void IdListEditor::cmdExport_Click()
+{
+    mGrid->commitEdit();
+    if (mKind.exportNeedsGoodIds && !CheckList())
+        return;
+
+    const QString folder = mLastFile.isEmpty() ? mContext.run.gProgramFolder : QFileInfo(mLastFile).path();
+    const auto written = exportFile(mContext.dialogs, this, listFileRequest(joinPath(folder, mKind.name) + ".csv"),
+                                    [this](const FileChoice&) { return idListBytes(ids()); });
+    if (!written)
+        return;
+    mLastFile = written->path;
+    mContext.dialogs.message(this, "Export Complete", GetResString(Text::ProgramTitle), MessageIcon::None);
+}
+
+void IdListEditor::cmdImport_Click()
+{
+    mGrid->commitEdit();
+    const auto choice = mContext.dialogs.chooseFileToOpen(
+        this, listFileRequest(mLastFile.isEmpty() ? mContext.run.gProgramFolder + u'/' : mLastFile));
+    if (!choice)
+        return;
+    mLastFile = choice->path;
+
+    try {
+        const QStringList imported = parseIdList(readFile(choice->path));
+        for (int row = 0; row < imported.size(); ++row) {
+            mTable->at(row, IdColumn).text = imported[row];
+            mImported.set(row);
+        }
+        mGrid->AutoSize(IdColumn, IdColumn);
+        mGrid->setColWidth(IdColumn, mGrid->ColWidth(IdColumn) - 100);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::FileReadFailed, failure.message()));
+    }
+    for (int row = 0; row < kIdListSize; ++row)
+        mark(row);
+    mGrid->Refresh();
+}
+
+void IdListEditor::ShowLeftSpace(const QString& id)
+{
+    const auto blanks = std::ranges::find_if(id, [](QChar c) { return c != u' '; }) - id.begin();
+    emit leftSpaceChanged(QString("(Left space %1)").arg(blanks));
+}
+
+void IdListEditor::mark(int row)
+{
+    Cell& cell = mTable->at(row, IdColumn);
+    cell.back = isGoodListId(cell.text) ? kGoodIdColor : kBadValueColor;
+}
+
+QStringList IdListEditor::ids() const
+{
+    QStringList ids;
+    for (int row = 0; row < kIdListSize; ++row)
+        ids += mTable->text(row, IdColumn);
+    return ids;
+}
+
+} // namespace kt410

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "controls/context.h"
+#include "controls/grid.h"
+#include "foundation/texts.h"
+
+namespace kt410 {
+
+/// What differs between the station list and the user list.
+struct IdListKind {
+    const char* name;  ///< in the controls' names, and the proposed file's
+    const char* label; ///< the name of the title label
+    Text title;
+    bool exportNeedsGoodIds;
+    QString (clsInstrument::*entry)(int) const;
+    void (clsInstrument::*setEntry)(int, const QString&);
+};
+
+inline constexpr IdListKind kStationList = {
+    "Station", "LblStation", Text::StationList, true, &clsInstrument::StationList, &clsInstrument::setStationList};
+inline constexpr IdListKind kUserList = {
+    "User", "lblUser", Text::UserList, false, &clsInstrument::UserList, &clsInstrument::setUserList};
+
+/// One list of 128 IDs, with its import and export.
+class IdListEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `lastFile` is the file chosen last, which the editors of one dialog share.
+    IdListEditor(AppContext context, const IdListKind& kind, QString& lastFile, QWidget* parent);
+
+    void SetListGrid(const clsInstrument& instrument);
+    /// Takes the text being typed. False, after telling the user, while an ID is marked bad.
+    bool CheckList();
+    /// Stores the entries that were changed or imported, and no others: the instrument may have been read anew since.
+    void storeInto(clsInstrument& instrument) const;
+
+signals:
+    /// "(Left space N)" for the ID being looked at or typed; empty when there is none.
+    void leftSpaceChanged(const QString& caption);
+
+private:
+    void cmdExport_Click();
+    void cmdImport_Click();
+    void ShowLeftSpace(const QString& id);
+    void mark(int row);
+    QStringList ids() const;
+
+    AppContext mContext;
+    const IdListKind& mKind;
+    QString& mLastFile;
+    std::shared_ptr<CellTable> mTable;
+    QStringList mInitialIds;
+    std::bitset<kIdListSize> mImported;
+    Grid* mGrid;
+};
+
+} // namespace kt410
