@@ -3,6 +3,7 @@
 #include "foundation/instrument.h"
 #include "foundation/run_state.h"
 #include "link/link_error.h"
+#include "link/serial_log.h"
 #include "platform/byte_port.h"
 #include "platform/clock.h"
 
@@ -15,11 +16,10 @@ namespace kt410 {
 class Connection;
 class Exchange;
 class LogRecordCollection;
-class SerialLog;
 struct Command;
+struct Patience;
 
-// The link's files, all in the program folder.
-inline constexpr char kSerialLogFileName[] = "SerialLog.log";
+// Like the serial log, these are in the program folder.
 inline constexpr char kImageFileName[] = "KT410.DAT";
 inline constexpr char kDumpListFileName[] = "DumpEF.dat";
 
@@ -182,19 +182,24 @@ private:
     using MessageSignal = void (uclQmif::*)(const QString&);
 
     bool operate(const std::function<void()>& steps);
+    bool operateConnected(const std::function<void()>& steps);
+    LinkError exchange(const Command& command, Patience patience, MessageSignal repeatMessage = nullptr);
     void ask(const Command& command, LinkStatus status, MessageSignal repeatMessage = nullptr);
-    void readInto(clsInstrument& instrument, const Command& command, MessageSignal repeatMessage);
     void pollUntil(const Command& command, Duration interval, const Clock::Condition& finished);
-    void checkNotInterrupted() const;
-    void setError(LinkError error, const QString& text);
-    void requestReading();
+    bool calibrate(const std::function<void()>& steps);
+    void switchOff();
+    void breakOff(LinkError reason);
+    bool fail(LinkError error, const QString& text);
+
     void watchConnection();
+    void updateActivity();
+    void requestReading();
     void post(std::function<void()> event);
     void scheduleDelivery();
 
     const RunState& mRun;
     Clock& mClock;
-    std::unique_ptr<SerialLog> mLog;
+    SerialLog mLog;
     std::unique_ptr<BytePort> mPort;
     std::unique_ptr<Exchange> mExchange;
     std::unique_ptr<Connection> mConnection;
@@ -210,13 +215,14 @@ private:
     LinkError mError = LinkError::None;
     QString mErrorText;
     bool mOperating = false;
-    bool mBrokenOff = false; ///< the running operation has lost its link
+    LinkError mBrokenOff = LinkError::None; ///< what has ended the running operation from outside
+    bool mSwitchingOff = false;
     bool mCancel = false;
     int mCancelCount = 0;
     bool mBinaryRetry = false;
     QString mZeroResult;
     QString mSpanResult;
-    std::deque<std::function<void()>> mEvents;
+    std::deque<std::function<void()>> mEvents; ///< signals that wait for the event loop
 };
 
 } // namespace kt410

@@ -1,0 +1,117 @@
+#include "link/session.h"
+
+#include "foundation/dates.h"
+#include "foundation/texts.h"
+
+namespace kt410 {
+namespace {
+
+constexpr int kNoConnection = -1;
+
+/// The settings that SetInstrument can write. Edits of any other never reach the instrument.
+void copyWritableSettings(const clsInstrument& from, clsInstrument& to)
+{
+    to.setUserID(from.UserID());
+    to.setStationID(from.StationID());
+    to.setSerialNo(from.SerialNo());
+    to.setWarning(0, from.Warning(0));
+    to.setAlarm(0, from.Alarm(0));
+    to.setAutoCalib(0, from.AutoCalib(0));
+    for (int index = 0; index < kIdListSize; ++index) {
+        to.setStationList(index, from.StationList(index));
+        to.setUserList(index, from.UserList(index));
+    }
+    to.ClearChangeFlags();
+}
+
+} // namespace
+
+InstrumentSession::Claim::Claim(InstrumentSession& session)
+    : mSession(session), mGranted(!session.mBusy), mCancelCount(session.mLink.cancelCount()),
+      mConnectionNumber(session.isConnected() ? session.mLink.connectionNumber() : kNoConnection)
+{
+    if (mGranted) {
+        mSession.mLink.setCancel(false);
+        mSession.setBusy(true);
+    }
+}
+
+InstrumentSession::Claim::~Claim()
+{
+    if (mGranted)
+        mSession.setBusy(false);
+}
+
+bool InstrumentSession::Claim::wasCancelled() const
+{
+    return mSession.mLink.cancelCount() != mCancelCount;
+}
+
+bool InstrumentSession::Claim::linkHeld() const
+{
+    return mSession.isConnected() && mSession.mLink.connectionNumber() == mConnectionNumber;
+}
+
+InstrumentSession::InstrumentSession(uclQmif& link) : mLink(link)
+{
+    connect(&mLink, &uclQmif::connectedChanged, this, [this] {
+        mInstrument.CommFlags = false;
+        emit stateChanged();
+    });
+}
+
+void InstrumentSession::setBusy(bool busy)
+{
+    mBusy = busy;
+    emit stateChanged();
+}
+
+bool InstrumentSession::readInstrument()
+{
+    const int connection = mLink.connectionNumber();
+    mInstrument.CommFlags = false;
+    emit stateChanged();
+    if (!mLink.GetInstrument(mInstrument))
+        return false;
+    // The link can drop right behind the last reply.
+    mInstrument.CommFlags = isConnected() && mLink.connectionNumber() == connection;
+    mConfirmed = mInstrument;
+    emit stateChanged();
+    return true;
+}
+
+bool InstrumentSession::writeInstrument()
+{
+    const clsInstrument sent = mInstrument;
+    if (!mLink.SetInstrument(mInstrument))
+        return false;
+    copyWritableSettings(sent, mConfirmed);
+    emit stateChanged();
+    return true;
+}
+
+std::optional<QString> InstrumentSession::readSerialNo()
+{
+    clsInstrument answer;
+    if (!mLink.GetInstPart(kSerialNoRequest, answer))
+        return std::nullopt;
+    return answer.SerialNo();
+}
+
+bool InstrumentSession::DownloadDumpList(const QString& listPath)
+{
+    emit AddLog(GetResString(Text::DumpListStart), LogColor::Brown);
+    const DateTime start = DateTime::now();
+    mLink.AddLog(GetResString(Text::SerialDumpListStart, start));
+    if (!mLink.GetRomDump2(listPath)) {
+        const QString line = GetResString(Text::DumpListDownloadFailed, mLink.errorText());
+        mLink.AddLog(line);
+        emit AddLog(line, LogColor::Red);
+        return false;
+    }
+    mLink.AddLog(GetResString(Text::SerialDumpListFinished, DateTime::now(), elapsedSince(start)));
+    emit AddLog(GetResString(Text::DumpListFinished), LogColor::Brown);
+    return true;
+}
+
+} // namespace kt410
