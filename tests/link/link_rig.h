@@ -56,11 +56,11 @@ struct LinkRig : SimulatedAdapter {
 
     explicit LinkRig(const RunState& run, Start start = Connected);
 
-    /// Opens the port and waits until OnConnect has been delivered. The simulator's requests then start empty.
+    /// Opens the port and waits until OnConnect has been delivered. Its polls are taken out of the requests.
     void connect();
     /// Unplugs the simulator and waits until Disconnected has been delivered.
     void unplug();
-    /// Plugs it in and switches it on again, then as connect().
+    /// Plugs it in, switches it on, empties its requests and connects.
     void replug();
 
     /// The serial log's text so far.

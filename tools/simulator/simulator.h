@@ -76,7 +76,7 @@ private:
     void after(Duration delay, std::function<void()> action);
 
     Clock& mClock;
-    QTemporaryDir mFolder;
+    std::optional<QTemporaryDir> mFolder;
     QString mPortPath;
     std::unique_ptr<PseudoTerminal> mTerminal;
     FrameDecoder mDecoder;
