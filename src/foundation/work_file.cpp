@@ -27,12 +27,17 @@ constexpr qsizetype valueOffset(int index, int gas)
 
 } // namespace
 
+bool TrendWorkFile::isMonthFolder(const QString& folderId)
+{
+    return folderId.size() == 5 && IsAllDigits(folderId.left(2) + folderId.right(2));
+}
+
 QString TrendWorkFile::path(const QString& trendFolder, const QString& folderId, const QString& name,
                             const QString& suffix)
 {
     const QString month = folderId.left(2);
     const QString year = folderId.right(2);
-    if (folderId.size() != 5 || !IsAllDigits(month + year))
+    if (!isMonthFolder(folderId))
         throw Failure(name + " (" + folderId + ")", GetResString(Text::BadFolderId));
     return joinPath(trendFolder, year + u'/' + month + u'/' + SafeFileName(name) + suffix);
 }

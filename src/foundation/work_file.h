@@ -22,6 +22,8 @@ class TrendWorkFile {
 public:
     static constexpr int kRecordSize = 34;
 
+    /// Whether a folder ID is "mm/yy". A log with any other has no work file.
+    static bool isMonthFolder(const QString& folderId);
     /// <trend folder>/yy/mm/NAME.Das for the folder ID "mm/yy". Throws Failure for any other folder ID, so that
     /// nothing in the database can lead out of the trend folder.
     static QString path(const QString& trendFolder, const QString& folderId, const QString& name,
