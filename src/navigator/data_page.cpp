@@ -1,0 +1,300 @@
+#include "navigator/data_page.h"
+
+#include "controls/grid.h"
+#include "foundation/schema.h"
+#include "navigator/item_models.h"
+#include "navigator/item_view.h"
+#include "navigator/log_detail.h"
+#include "records/deletion.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace kt410 {
+namespace {
+
+constexpr qsizetype kMostFilesNamed = 10;
+
+} // namespace
+
+DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* parent)
+    : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate))
+{
+    createControls();
+    connectControls();
+    vfgLog->setTable(emptyDetail());
+}
+
+void DataPage::connectControls()
+{
+    connect(tvwLog, &ItemView::chosen, this, &DataPage::tvwLog_NodeClick);
+    connect(lvwLog, &ItemView::chosen, this, &DataPage::lvwLog_ItemClick);
+    connect(lvwLog, &ItemView::leftDoubleClicked, this, &DataPage::lvwLog_DblClick);
+    connect(lvwLog->header(), &QHeaderView::sectionClicked, this, &DataPage::lvwLog_ColumnClick);
+    for (const ItemView* view : {tvwLog, lvwLog}) {
+        connect(view, &ItemView::menuRequested, this, [this, view](const QPoint& globalPos) {
+            mMenuOwner = view;
+            mnuDeletes->popup(globalPos);
+        });
+    }
+    connect(mnuDelete, &QAction::triggered, this, &DataPage::mnuDelete_Click);
+    for (const QCheckBox* box : chkLog)
+        connect(box, &QCheckBox::toggled, this, &DataPage::chkLog_Click);
+    connect(cmdDetail, &Button::clicked, this, &DataPage::cmdDetail_Click);
+    connect(cmdLogInst, &Button::clicked, this, &DataPage::cmdLogInst_Click);
+    connect(chkRawData, &QCheckBox::toggled, this, &DataPage::exportRawDataChanged);
+}
+
+void DataPage::MakeLogTree()
+{
+    if (mLogTreeStale)
+        readLogs([this] { rebuildTree(); });
+}
+
+void DataPage::RefreshLogPanel()
+{
+    tvwLog->viewport()->update();
+    lvwLog->viewport()->update();
+    vfgLog->Refresh();
+}
+
+bool DataPage::gExportRawData() const
+{
+    return chkRawData->isChecked();
+}
+
+void DataPage::tvwLog_NodeClick(const QModelIndex& index)
+{
+    readLogs([&] { ShowLogList(mTreeModel->nodeAt(index)); });
+}
+
+void DataPage::lvwLog_ItemClick(const QModelIndex& index)
+{
+    mItemClicked = true;
+    readLogs([&] { ShowLogData(index.row()); });
+}
+
+void DataPage::lvwLog_DblClick(const QModelIndex& index)
+{
+    // Over empty space it acts on the item that was clicked last.
+    const QModelIndex current = lvwLog->currentIndex();
+    if (!current.isValid() || !(index.isValid() || mItemClicked))
+        return;
+    if (const LogNode* folder = folderOf(mListModel->list().items[current.row()]))
+        readLogs([&] { openNode(*folder); });
+    else if (mBrowseDatas.Types != LogKind::None)
+        cmdDetail_Click();
+}
+
+void DataPage::lvwLog_ColumnClick()
+{
+    LogList list = mListModel->list();
+    const int row = lvwLog->currentIndex().row();
+    if (row < 0)
+        return;
+    const LogListItem chosen = list.items[row];
+    list.sort(list.order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const auto place = std::ranges::find_if(
+        list.items, [&](const LogListItem& item) { return item.text == chosen.text && item.log == chosen.log; });
+    const int newRow = int(place - list.items.begin());
+    mListModel->setList(std::move(list));
+    lvwLog->select(mListModel->index(newRow, 0));
+    lvwLog->scrollToTop();
+}
+
+void DataPage::chkLog_Click()
+{
+    std::ranges::transform(chkLog, mContext.settings.dataSelect.begin(), &QCheckBox::isChecked);
+    mLogTreeStale = true;
+    if (mContext.run.gDatabasePath.isEmpty())
+        return;
+    readLogs([this] {
+        rebuildTree();
+        openNode(*mTreeModel->tree().top().children.front());
+    });
+}
+
+void DataPage::cmdDetail_Click()
+{
+    if (mBrowseDatas.Types == LogKind::None) {
+        mContext.dialogs.message(this, GetResString(Text::NoViewData), GetResString(Text::NoViewDataTitle),
+                                 MessageIcon::Information);
+        return;
+    }
+    emit viewRequested(LogRef(mBrowseDatas));
+}
+
+void DataPage::cmdLogInst_Click()
+{
+    if (mBrowseDatas.Types == LogKind::None) {
+        mContext.dialogs.message(this, GetResString(Text::NoInstrumentData), GetResString(Text::NoInstrumentDataTitle),
+                                 MessageIcon::Information);
+        return;
+    }
+    emit instrumentRequested(LogRef(mBrowseDatas));
+}
+
+void DataPage::mnuDelete_Click()
+{
+    const QModelIndex target = mMenuOwner ? mMenuOwner->currentIndex() : QModelIndex();
+    if (!target.isValid())
+        return;
+    if (mMenuOwner == tvwLog)
+        return deleteNode(mTreeModel->nodeAt(target));
+    const LogListItem& item = mListModel->list().items[target.row()];
+    if (item.head)
+        deleteSample(target.row());
+    else if (const LogNode* folder = folderOf(item))
+        deleteNode(*folder);
+}
+
+void DataPage::readLogs(const std::function<void()>& steps)
+{
+    try {
+        const OverridePointer busy;
+        steps();
+    } catch (const Failure& failure) {
+        showDetail(emptyDetail());
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    }
+}
+
+void DataPage::rebuildTree()
+{
+    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    mTreeModel->setTree(LogTree(database, {mContext.settings.dataSelect, mContext.run.gDumpListMode}));
+    mLogTreeStale = false;
+
+    const auto& roots = mTreeModel->tree().top().children;
+    tvwLog->setRootIsDecorated(roots.size() > 1);
+    for (const auto& root : roots)
+        tvwLog->expand(mTreeModel->indexOf(*root));
+}
+
+void DataPage::openNode(const LogNode& node)
+{
+    tvwLog->select(mTreeModel->indexOf(node));
+    ShowLogList(node);
+}
+
+void DataPage::ShowLogList(const LogNode& node, Qt::SortOrder order, int row)
+{
+    clearList();
+    if (node.level == NodeLevel::Kind) {
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        LogList logs = listLogs(database, node, mContext.run.NewDataMessageSwitch);
+        logs.sort(order);
+        mListModel->setList(std::move(logs));
+    } else {
+        mListModel->setList(listFolders(node));
+    }
+    setListColumnWidths();
+    ShowLogData(std::min(row, mListModel->rowCount({}) - 1));
+}
+
+/// A list without that row shows what a folder does.
+void DataPage::ShowLogData(int row)
+{
+    const QModelIndex index = mListModel->index(row, 0);
+    if (index.isValid() && lvwLog->currentIndex().row() != row)
+        lvwLog->select(index);
+    if (!index.isValid() || !mListModel->list().items[row].head)
+        return showDetail(folderDetail());
+
+    const LogRef& log = mListModel->list().items[row].log;
+    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    showDetail(logDetail(database, log, mContext.run.gTrendFolder), log);
+}
+
+void DataPage::deleteNode(const LogNode& node)
+{
+    // The node may be gone by the time the dialogs have been answered, so all that is needed of it is taken first.
+    const QString model = NodePathItem(node);
+    const LogFilter filter = GetNodeFilter(node);
+    const bool wholeModel = node.level == NodeLevel::Model;
+    const auto before = mTreeModel->tree().nodes();
+    const size_t nextPlace = wholeModel ? 0 : std::ranges::find(before, node.parent) - before.begin();
+
+    const auto deletion = [&](Database& database) {
+        const QString& folder = mContext.run.gTrendFolder;
+        return (wholeModel ? DeleteModelSamples(database, model, folder) : deleteLogs(database, model, filter, folder))
+            .filesLeft;
+    };
+    if (!deleteIfConfirmed(GetResString(wholeModel ? Text::ConfirmDeleteAll : Text::ConfirmDeleteFolder),
+                           wholeModel ? Text::DeleteAllTitle : Text::DeleteFolderTitle, deletion))
+        return;
+
+    // On to the parent or, when that has gone too, to whatever has moved into its place.
+    readLogs([&] {
+        rebuildTree();
+        const auto after = mTreeModel->tree().nodes();
+        openNode(*after[nextPlace < after.size() ? nextPlace : 0]);
+    });
+}
+
+void DataPage::deleteSample(int row)
+{
+    const LogListItem item = mListModel->list().items[row];
+    const NodePath folderPath = mListModel->list().path;
+    const Qt::SortOrder order = mListModel->list().order.value_or(Qt::AscendingOrder);
+
+    const auto deletion = [&](Database& database) {
+        return deleteLogs(database, item.log.ModelName, item.sampleFilter(), mContext.run.gTrendFolder).filesLeft;
+    };
+    if (!deleteIfConfirmed(GetResString(Text::ConfirmDeleteSample, item.text), Text::DeleteSampleTitle, deletion))
+        return;
+
+    // The tree waits for the next visit, so that the user keeps the place in it and can go on with the next log.
+    if (const LogNode* folder = mTreeModel->tree().find(folderPath))
+        readLogs([&] { ShowLogList(*folder, order, row); });
+}
+
+bool DataPage::deleteIfConfirmed(const QString& question, Text title,
+                                 const std::function<QStringList(Database&)>& deletion)
+{
+    if (!mDeletionGate() || !mContext.dialogs.askYesNo(this, question, GetResString(title)))
+        return false;
+
+    QStringList filesLeft;
+    try {
+        const OverridePointer busy;
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        filesLeft = deletion(database);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
+        return false;
+    }
+
+    mLogTreeStale = true;
+    clearList();
+    showDetail(emptyDetail());
+    if (!filesLeft.isEmpty()) {
+        mContext.dialogs.error(
+            this, GetResString(Text::WorkFilesLeft, filesLeft.size(), filesLeft.mid(0, kMostFilesNamed).join(u'\n')));
+    }
+    return true;
+}
+
+void DataPage::clearList()
+{
+    mListModel->setList({});
+    mItemClicked = false;
+}
+
+void DataPage::showDetail(CellTable table, const LogRef& log)
+{
+    mBrowseDatas = log;
+    cmdDetail->setEnabled(log.Types != LogKind::None);
+    cmdLogInst->setEnabled(log.Types != LogKind::None);
+    vfgLog->setTable(std::move(table));
+    setDetailColumnWidths();
+}
+
+/// Null for a log, and for a folder that a rebuilt tree no longer has.
+const LogNode* DataPage::folderOf(const LogListItem& item) const
+{
+    return item.head ? nullptr : mTreeModel->tree().find(NodePath(mListModel->list().path) << item.text);
+}
+
+} // namespace kt410
