@@ -176,6 +176,7 @@ std::vector<Line> linesOf(EditableSettings& s)
           flag(s.gFont.Underline)}},
         {kModelName, {password(s.gUserPassword)}},
         {"COMM Settings", {text(s.gCommSettings)}},
+        {"IrCOMM Num", {number(s.gCommPort, 0, kLargestShort)}},
         {"Retry", {number(s.gRetry, 0, 100)}},
         {"Timeout", {number(s.gTimeout, 1, 3000)}},
         {"Serial Log File", {flag(s.gSerialLogOn)}},

@@ -41,6 +41,7 @@ struct Settings {
     PasswordHash gUserPassword;
 
     QString gCommSettings = "921600,n,8,1";
+    int gCommPort = 0; ///< only kept: the adapter search picks the port
     int gRetry = 3;
     int gTimeout = 3; ///< in seconds
     bool gSerialLogOn = false;

@@ -29,6 +29,7 @@ TEST_F(SettingsTest, EveryKeyIsReadAndWrittenBack)
                                   "Size Values\t2\t12000\t9000",
                                   "Font\tDejaVu Sans\t9.75\tTRUE\tFALSE\tTRUE",
                                   "COMM Settings\t9600,e,7,2",
+                                  "IrCOMM Num\t4",
                                   "Retry\t0",
                                   "Timeout\t9",
                                   "Serial Log File\tTRUE",
