@@ -68,6 +68,7 @@ protected:
     const std::vector<std::unique_ptr<LogRecord>>& records() const { return mRecords; }
     /// The record of "<name> L", which is added if need be.
     LogRecord& recordNamed(const QString& name);
+    void addFailLine(const QString& text);
 
     virtual std::unique_ptr<LogRecord> makeRecord() const = 0;
     /// Fills a cleared record. Throws Failure for a bad block.
@@ -75,6 +76,7 @@ protected:
     virtual void slotDecoded(const LogRecord&) {}
 
 private:
+    bool holdsLog(QByteArrayView slot) const;
     bool readSlot(int address, QByteArrayView slot);
 
     RunState mRun;

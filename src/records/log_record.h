@@ -10,6 +10,8 @@
 
 namespace kt410 {
 
+class LogFilter;
+
 enum class StoreResult {
     Stored,
     AlreadyStored, ///< the record holds nothing that the database lacks
@@ -54,8 +56,6 @@ public:
     StoreResult Update();
     /// The same on an open database. Inside a transaction it lasts only if that commits.
     StoreResult Update(Database& database);
-    /// Takes back a store whose surrounding transaction did not commit.
-    void failStore(const QString& cause);
     /// The log under which the last store put or found the record; none after a failure or without items.
     LogRef storedAs() const;
     /// Why the last store failed.
@@ -69,6 +69,8 @@ protected:
         bool hasDcount = true;
         GasListInfoIndex lastRead = GasListInfoIndex::Unit_l;
         GasListInfoIndex lastWritten = GasListInfoIndex::Unit_l;
+
+        bool holds(GasBaseInfoIndex index) const;
     };
 
     struct Stored {
@@ -82,7 +84,7 @@ protected:
 
     const RunState& run() const { return mRun; }
     /// ReLoad() with the header row that `condition` selects among those of ModelName.
-    bool reloadWhere(const class LogFilter& condition);
+    bool reloadWhere(const LogFilter& condition);
 
     virtual InfoRange infoRange() const { return {}; }
     virtual void clearItems() = 0;
@@ -91,10 +93,16 @@ protected:
     virtual bool hasSomethingToStore() const { return true; }
     /// Writes the record's rows, inside a transaction and with Instrument set. Throws Failure.
     virtual Stored storeRows(Database& database);
-    /// Removes what storeRows() has left outside the database.
+    /// Removes what a storeRows() with something new has left outside the database.
     virtual void undoStore() {}
 
 private:
+    friend class LogRecordCollection;
+
+    void noteFailure(const QString& cause);
+    /// Also takes back what the Update() just made has done outside the database.
+    void failStore(const QString& cause);
+
     RunState mRun;
     int mStoredSeqNo = 0;
     bool mDuplicate = false;

@@ -81,26 +81,29 @@ private:
     InfoRange infoRange() const override { return {.lastWritten = GasListInfoIndex::Ratio}; }
 };
 
-class clsAlarmEvents : public CollectionOf<clsAlarmEvent, EventCollection> {
-public:
-    explicit clsAlarmEvents(const RunState& run)
-        : CollectionOf(run, kAlarmEventArea, SlotTest::HasMarker, "Alarm Events")
-    {
-    }
+/// Alarm and trouble lines differ only in their codes and in one length.
+class GasEventCollection : public EventCollection {
+protected:
+    using EventCollection::EventCollection;
 
 private:
     bool takeLine(LogRecord& record, const QString& code, const QString& line, bool checkOnly) override;
 };
 
-class clsTroubleEvents : public CollectionOf<clsTroubleEvent, EventCollection> {
+class clsAlarmEvents : public CollectionOf<clsAlarmEvent, GasEventCollection> {
+public:
+    explicit clsAlarmEvents(const RunState& run)
+        : CollectionOf(run, kAlarmEventArea, SlotTest::HasMarker, "Alarm Events")
+    {
+    }
+};
+
+class clsTroubleEvents : public CollectionOf<clsTroubleEvent, GasEventCollection> {
 public:
     explicit clsTroubleEvents(const RunState& run)
         : CollectionOf(run, kTroubleArea, SlotTest::HasMarker, "Trouble Events")
     {
     }
-
-private:
-    bool takeLine(LogRecord& record, const QString& code, const QString& line, bool checkOnly) override;
 };
 
 } // namespace kt410
