@@ -43,6 +43,8 @@ public:
     // These apply to the logs stored from now on.
     Identity ids;
     GasSlot gas = methane();
+    /// If set, the logs go through this connection, so that many can share a transaction.
+    Database* database = nullptr;
 
     LogRef intervalTrend(const TrendData& data);
     LogRef barHole(const TrendData& data);
@@ -72,12 +74,15 @@ private:
     LogRef store(LogRecord& record) const;
     LogRef storeTrend(TrendRecord& record, const TrendData& data, DateTime firstSample) const;
     LogRef storeSpot(DateTime date, float value, int status, int mode) const;
+    template <typename Record, typename Item>
+    LogRef storeItems(const std::vector<Item>& items) const;
+    void replaceLatest(const QString& table, SqlFields fields) const;
     LogRef storeTests(const std::vector<TestData>& tests, bool bump) const;
 
     RunState mRun;
 };
 
-/// `count` readings that drift between 0 and a fifth of the full scale, with one peak of `peak` at `peakAt`.
+/// `count` readings that drift between 0 and 8% of the full scale, with one peak of `peak` at `peakAt`.
 std::vector<float> wave(int count, const GasSlot& gas = methane(), int peakAt = -1, float peak = 0);
 
 } // namespace kt410::sample
