@@ -35,8 +35,8 @@ IdListEditor::IdListEditor(AppContext context, const IdListKind& kind, QString& 
     auto* cmdImport = named<Button>(QString("cmd%1Import").arg(kind.name), this, GetResString(Text::ImportCsvFile));
     Move(named<Label>(kind.label, this, GetResString(kind.title)), 0, 0, 3135, 315);
     Move(mGrid, 0, 360, 3135, 5295);
-    Move(cmdExport, 3240, 4320, 1320, 600);
-    Move(cmdImport, 3240, 4980, 1320, 600);
+    Move(cmdExport, 3240, 4320, 1095, 600);
+    Move(cmdImport, 3240, 4980, 1095, 600);
     Move(this, 0, 0, Right(cmdImport), Bottom(mGrid));
 
     mGrid->setFixedCols(IdColumn);
