@@ -1,0 +1,246 @@
+#include "settings_editor/instrument_page.h"
+
+#include "foundation/schema.h"
+#include "link/session.h"
+#include "presentation/due_dates.h"
+#include "records/log_queries.h"
+#include "settings_editor/cell_marks.h"
+#include "settings_editor/named_control.h"
+
+#include <QHeaderView>
+
+namespace kt410 {
+namespace {
+
+enum TitleRow { GroupRow, HeaderRow, FirstChannelRow };
+enum CalibrationColumn { GasColumn, DateColumn, BeforeColumn, AfterColumn, AutoCalColumn, DueColumn };
+enum AlarmPointColumn { WarningColumn = 1, AlarmColumn, StelColumn, TwaColumn };
+
+/// A calibration that is older than this is not the one that was just run.
+constexpr qint64 kFreshCalibrationSeconds = 2 * 60 * 60;
+
+/// A caption and the value below it, as elements of lblInst.
+struct IdentityRow {
+    int caption;
+    int value;
+    Text text;
+    bool serviceOnly;
+    QString (*valueOf)(const clsInstrument&);
+};
+
+constexpr IdentityRow kIdentityRows[] = {
+    {0, 3, Text::InfoSerialNo, false, [](const clsInstrument& i) { return i.SerialNo(); }},
+    {1, 4, Text::InfoStationId, false, [](const clsInstrument& i) { return i.StationID(); }},
+    {2, 5, Text::InfoUserId, false, [](const clsInstrument& i) { return i.UserID(); }},
+    {6, 7, Text::RomNumber, true, [](const clsInstrument& i) { return QString::asprintf("%05d", i.RomNumber); }},
+    {8, 9, Text::RomSum, true, [](const clsInstrument& i) { return i.SUM; }},
+};
+
+/// Two title rows, the upper one merged over all columns but the first, and a row for each channel.
+CellTable titledTable(Text title, const QList<Text>& headers)
+{
+    CellTable table(FirstChannelRow + kGasChannels, int(headers.size()), FirstChannelRow);
+    table.setMergeRow(GroupRow);
+    table.SetGridRow(GroupRow, 1, true, {GetResString(title)});
+    for (int col = 0; col < headers.size(); ++col)
+        table.at(HeaderRow, col).text = GetResString(headers[col]);
+    table.setAlignment(Qt::AlignHCenter);
+    for (int channel = 0; channel < kGasChannels; ++channel)
+        table.at(FirstChannelRow + channel, GasColumn).alignment = Qt::AlignLeft;
+    return table;
+}
+
+QStringList valueTexts(const clsInstrument& instrument, int channel, std::initializer_list<float> values)
+{
+    QStringList texts;
+    for (const float value : values)
+        texts += GasValueToString(value, instrument.GasPoint(channel));
+    return texts;
+}
+
+clsInstrument instrumentOfLog(const Row& head)
+{
+    const auto alarmPoint = [&](const char* column) { return head.single(column, GasValueCode::NoData); };
+    clsInstrument instrument;
+    instrument.setSerialNo(head.text("SerialNo"));
+    instrument.setStationID(head.text("StationID"));
+    instrument.setUserID(head.text("UserID"));
+    instrument.setGas(0, {.Enabled = head.yesNo("Gas1Enable"),
+                          .Name = head.text("Gas1Name"),
+                          .Unit = head.text("Gas1Unit"),
+                          .FullScale = head.single("Gas1Full", -1),
+                          .Points = head.integer("Gas1Point"),
+                          .Warning = alarmPoint("Gas1Warning"),
+                          .Alarm = alarmPoint("Gas1Alarm"),
+                          .STEL = alarmPoint("Gas1STEL"),
+                          .TWA = alarmPoint("Gas1TWA"),
+                          .AutoCal = GasValueCode::NoData});
+    return instrument;
+}
+
+} // namespace
+
+InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, QWidget* parent)
+    : Frame(parent), mContext(context), mSession(session),
+      fraInst(named<Frame>("fraInst", this, GetResString(Text::InfoStatus))),
+      fraInstCeneter(named<QWidget>("fraInstCeneter", fraInst)), vfgInst(named<Grid>("vfgInst", this)),
+      vfgInstSensor(named<Grid>("vfgInstSensor", this))
+{
+    constexpr double kLabelWidth = 2415;
+    Move(fraInstCeneter, 0, 0, kLabelWidth, 3015);
+    double top = 60;
+    for (const IdentityRow& row : kIdentityRows) {
+        lblInst[row.caption] = named<Label>(indexed("lblInst", row.caption), fraInstCeneter, GetResString(row.text));
+        lblInst[row.value] = valueLabel(indexed("lblInst", row.value), fraInstCeneter);
+        Move(lblInst[row.caption], 0, top, kLabelWidth, 225);
+        Move(lblInst[row.value], 0, top + 240, kLabelWidth, 285);
+        top += 600;
+    }
+
+    // These two are not shown; the calibration history is kept filled all the same.
+    auto* vfgBump = named<Grid>("vfgBump", this);
+    Move(vfgBump, 3000, 1920, 4935, 855);
+    vfgBump->hide();
+    vfgInst->hide();
+    vfgInst->horizontalHeader()->setStretchLastSection(true);
+
+    connect(&session, &InstrumentSession::stateChanged, this, [this] {
+        if (mMode != Mode::Sample)
+            DispInstrument();
+    });
+    DispInstrument();
+}
+
+void InstrumentPage::DispInstrument()
+{
+    if (mSession.isRead())
+        display(mSession.mInstrument, Mode::Connected);
+    else
+        display(mContext.settings.gDefaultInstrument, Mode::NotConnected);
+}
+
+bool InstrumentPage::showLogInstrument(const LogRef& log)
+{
+    try {
+        if (log.Types != LogKind::None) {
+            Database database = openLogDatabase(mContext.run.gDatabasePath);
+            if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
+                display(instrumentOfLog(*head), Mode::Sample);
+                return true;
+            }
+        }
+        mContext.dialogs.message(this, GetResString(Text::NoInstrumentData), GetResString(Text::NoInstrumentDataTitle),
+                                 MessageIcon::Information);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    }
+    return false;
+}
+
+void InstrumentPage::resizeEvent(QResizeEvent*)
+{
+    Move(fraInst, 120, 240, Width(this) * 0.25, Height(this) * 0.55);
+    centerInParent(fraInstCeneter);
+    Move(vfgInst, Right(fraInst) + 120, 360, Width(this) - Right(fraInst) - 240, Height(fraInst) - 120);
+    Move(vfgInstSensor, 120, Bottom(fraInst) + 120, Width(this) - 240, Height(this) - Bottom(fraInst) - 360);
+    fitColumns();
+}
+
+void InstrumentPage::display(const clsInstrument& instrument, Mode mode)
+{
+    mMode = mode;
+    setTitle(GetResString(mode == Mode::NotConnected ? Text::InfoTitleNotConnected
+                          : mode == Mode::Sample     ? Text::InfoTitleSampleData
+                                                     : Text::InfoTitleConnected));
+    for (const IdentityRow& row : kIdentityRows) {
+        lblInst[row.value]->setText(mode == Mode::NotConnected ? QString() : row.valueOf(instrument));
+        for (const int index : {row.caption, row.value})
+            lblInst[index]->setVisible(!row.serviceOnly || mContext.run.gServiceMode);
+    }
+    vfgInst->setTable(calibrationTable(instrument));
+    vfgInstSensor->setTable(alarmTable(instrument));
+    fitColumns();
+}
+
+CellTable InstrumentPage::calibrationTable(const clsInstrument& instrument) const
+{
+    QList<Text> headers = {Text::CalGas, Text::CalDate, Text::CalBefore, Text::CalAfter, Text::CalAutoValue};
+    if (mMode != Mode::Sample)
+        headers += Text::CalDueDays;
+    CellTable table = titledTable(Text::InfoCalibrationHistory, headers);
+
+    for (int channel = 0; channel < kGasChannels; ++channel) {
+        const int row = FirstChannelRow + channel;
+        table.at(row, GasColumn).text = GasTitleText(instrument, channel);
+        table.at(row, DateColumn).alignment = Qt::AlignLeft;
+        if (mMode == Mode::NotConnected)
+            table.SetGridRow(row, BeforeColumn, false, {kNoValueText, kNoValueText, kNoValueText});
+        else if (mMode == Mode::Connected && !instrument.GasEnabled(channel))
+            table.SetGridRow(row, DateColumn, true, {kNoValueText});
+        else
+            writeCalibrationRow(table, instrument, channel);
+    }
+    return table;
+}
+
+void InstrumentPage::writeCalibrationRow(CellTable& table, const clsInstrument& instrument, int channel) const
+{
+    const int row = FirstChannelRow + channel;
+    const DateTime date = instrument.CalibDate(channel);
+    table.at(row, DateColumn).text = GetDateText(date);
+    table.SetGridRow(
+        row, BeforeColumn, false,
+        valueTexts(instrument, channel,
+                   {instrument.CalibBefore(channel), instrument.CalibAfter(channel), instrument.AutoCalib(channel)}));
+    if (mMode == Mode::Sample)
+        return;
+
+    const DueRules rules{.now = DateTime::now(), .limitDays = mContext.settings.gLimitDays.value_or(0)};
+    const bool fresh = date <= rules.now && date.secsTo(rules.now) < kFreshCalibrationSeconds;
+    if (mSpanSelect[channel] && !fresh) {
+        table.at(row, AfterColumn).text = "FAIL";
+        for (int col = DateColumn; col <= DueColumn; ++col)
+            table.at(row, col).back = kBadValueColor;
+    }
+    if (GetDateText(date).isEmpty())
+        return;
+
+    const qint64 days = rules.daysLeft(date, instrument.CalLimit());
+    const CalDueState state = rules.CheckCalDue(date, instrument.CalLimit());
+    table.at(row, DueColumn) = {.text = state == CalDueState::Overdue   ? GetResString(Text::DueNow)
+                                        : state == CalDueState::DueSoon ? GetResString(Text::DueRemaining, days)
+                                                                        : QString::number(days),
+                                .back = dueStateColor(state)};
+}
+
+CellTable InstrumentPage::alarmTable(const clsInstrument& instrument) const
+{
+    CellTable table = titledTable(Text::WarningAndAlarmPoint,
+                                  {Text::AlarmPointGas, Text::Warning, Text::Alarm, Text::Stel, Text::Twa});
+    table.setColHidden(StelColumn);
+    table.setColHidden(TwaColumn);
+    if (mMode == Mode::NotConnected)
+        table.setColAlignment(GasColumn, Qt::AlignLeft);
+
+    for (int channel = 0; channel < kGasChannels; ++channel) {
+        const int row = FirstChannelRow + channel;
+        const QStringList points = valueTexts(instrument, channel,
+                                              {instrument.Warning(channel), instrument.Alarm(channel),
+                                               instrument.Stel(channel), instrument.Twa(channel)});
+        table.at(row, GasColumn).text = GasTitleText(instrument, channel);
+        table.SetGridRow(row, WarningColumn, true, mMode == Mode::NotConnected ? QStringList(kNoValueText) : points);
+    }
+    return table;
+}
+
+void InstrumentPage::fitColumns()
+{
+    // The last column takes the rest.
+    constexpr double kShares[] = {0.19, 0.25, 0.12, 0.12, 0.12};
+    for (int col = 0; col + 1 < vfgInst->table().Cols(); ++col)
+        vfgInst->setColWidth(col, Width(vfgInst) * kShares[col]);
+    for (int col = GasColumn; col < StelColumn; ++col)
+        vfgInstSensor->setColWidth(col, (Width(vfgInstSensor) - 100) / 3);
+}
+
+} // namespace kt410
