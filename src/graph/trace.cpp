@@ -25,9 +25,9 @@ public:
     {
         const QPointF from = mPen;
         moveTo(point);
-        // From the same or the neighbouring column, the upright line makes the join.
+        // From the same or the neighbouring column, the upright line makes the join; touching corners are enough.
         if (std::abs(mPen.x() - from.x()) <= 1)
-            reach(from.y());
+            reach(std::clamp(mPen.y(), from.y() - 1, from.y() + 1));
         else
             addLine(from, mPen);
     }
