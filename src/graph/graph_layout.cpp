@@ -116,8 +116,8 @@ std::optional<GraphEvent> GraphLayout::SearchEvent(const GraphModel& model, doub
             }
         }
     }
-    const bool near = std::rint(best.first) < mTime.size() / kMarkTimeShare && std::rint(best.second) < kMarkReach;
-    return near ? nearest : std::nullopt;
+    const bool hit = std::rint(best.first) < mTime.size() / kMarkTimeShare && std::rint(best.second) < kMarkReach;
+    return hit ? nearest : std::nullopt;
 }
 
 } // namespace kt410

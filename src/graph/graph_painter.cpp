@@ -104,12 +104,13 @@ void GraphPainter::drawLine(const QLineF& line, const QPen& pen)
 
 void GraphPainter::DrawScale()
 {
-    mPainter.setPen(scalePen());
-    mPainter.setBrush(Qt::NoBrush);
-    mPainter.drawRect(mPlot);
     drawTitles();
     drawTimeAxis();
     drawValueGrid();
+    // After the grid, whose pale lines would break it.
+    mPainter.setPen(scalePen());
+    mPainter.setBrush(Qt::NoBrush);
+    mPainter.drawRect(mPlot);
     for (int i = 0; i < mModel.SampleDataCount(); ++i) {
         if (mModel.series(i).Visible)
             drawValueLabels(i);
