@@ -1,6 +1,7 @@
 #include "shell/serial_log_files.h"
 
 #include "foundation/dates.h"
+#include "link/qmif.h"
 #include "platform/files.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace kt410 {
 
 QString serialLogPath(const QString& programFolder, int age)
 {
-    return joinPath(programFolder, "SerialLog" + (age > 0 ? QString::number(age) : QString()) + ".log");
+    return joinPath(programFolder, age == 0 ? kSerialLogFileName : QString("SerialLog%1.log").arg(age));
 }
 
 void RotateSerialLog(const QString& programFolder)

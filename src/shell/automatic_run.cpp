@@ -1,0 +1,120 @@
+// The automatic run. Nobody watches it, and the instrument holds the only other copy of the logs, so the logger is
+// cleared only with a SecuredLogs in hand that isStillSafeToClear() has just confirmed.
+
+#include "shell/download_sequences.h"
+
+#include "foundation/dates.h"
+#include "link/upload_dialog.h"
+#include "platform/files.h"
+
+namespace kt410 {
+namespace {
+
+/// The instrument gets this long to itself before it is cleared, and before it is switched off.
+constexpr Duration kSettlingTime = std::chrono::seconds(2);
+
+} // namespace
+
+void DownloadSequences::uclQM5103_OnConnect()
+{
+    if (!mSession.isConnected())
+        return;
+    show(Text::ConnectionSuccessful, LogColor::Blue);
+    if (mSettings.gAutoLoadMode) {
+        mDueConnection = mLink.connectionNumber();
+        QMetaObject::invokeMethod(this, &DownloadSequences::startDueRun, Qt::QueuedConnection);
+    }
+}
+
+void DownloadSequences::startDueRun()
+{
+    if (mSession.isBusy())
+        return;
+    const bool due = std::exchange(mDueConnection, std::nullopt) == mLink.connectionNumber();
+    if (!due || !mSession.isConnected() || !mSettings.gAutoLoadMode)
+        return;
+
+    const Claim claim = mSession.claim();
+    if (AutoLoadSequence(claim) && mSettings.gAutoTerminate)
+        emit terminationRequested();
+}
+
+bool DownloadSequences::AutoLoadSequence(const Claim& claim)
+{
+    const DateTime start = DateTime::now();
+    mView.showProgress(ProgressMode::AutomaticDownload);
+    mSession.AddLog(GetResStringModel(Text::AutoDownloadStart, mLink.ModelName()), LogColor::Brown);
+    mLink.AddLog(GetResString(Text::SerialAutoDownloadStart, start));
+
+    const std::optional<SecuredLogs> logs = secureLogs(claim, start);
+    bool ok = logs.has_value();
+    if (mSettings.gAutoDataRemoval) {
+        if (logs && isStillSafeToClear(*logs, claim)) {
+            ok = clearLogger();
+            mLink.AddLog(GetResString(ok ? Text::SerialDataRemovalFinished : Text::SerialDataRemovalFailed));
+        } else {
+            ok = false;
+            showProblem(GetResString(Text::LoggerNotCleared));
+        }
+    }
+
+    // Whatever has happened, and whatever comes of it.
+    mLink.pause(kSettlingTime);
+    powerOff();
+
+    show(ok ? Text::AutoDownloadComplete : Text::AutoDownloadFailed, ok ? LogColor::DarkGreen : LogColor::Red);
+    mLink.AddLog(GetResString(ok ? Text::SerialAutoDownloadFinished : Text::SerialAutoDownloadFailed, DateTime::now()));
+    mView.closeProgress();
+    return ok;
+}
+
+std::optional<DownloadSequences::SecuredLogs> DownloadSequences::secureLogs(const Claim& claim, DateTime start)
+{
+    if (!DownloadInstrument() || !isUndisturbed(claim))
+        return std::nullopt;
+    if (!DownloadLogData() || !isUndisturbed(claim))
+        return std::nullopt;
+    if (mRun.gDumpListMode && !(DownloadDumpList() && keepStampedCopies(start) && isUndisturbed(claim)))
+        return std::nullopt;
+    return SecuredLogs{mSession.confirmedInstrument().SerialNo()};
+}
+
+bool DownloadSequences::isStillSafeToClear(const SecuredLogs& logs, const Claim& claim)
+{
+    mLink.pause(kSettlingTime);
+    // No event is processed between these checks and the request to clear.
+    return isSerialNo(mSession.readSerialNo(), logs.serialNo) && isUndisturbed(claim);
+}
+
+/// Since the run began, nobody has cancelled and the link has never dropped.
+bool DownloadSequences::isUndisturbed(const Claim& claim)
+{
+    if (claim.wasCancelled())
+        showProblem(GetResString(Text::CommunicationCanceled));
+    else if (!claim.linkHeld())
+        showProblem(GetResString(Text::ConnectionInterrupted));
+    return !claim.wasCancelled() && claim.linkHeld();
+}
+
+bool DownloadSequences::DownloadDumpList()
+{
+    const auto waiting = mView.hourglass();
+    mView.showDumpListProgress();
+    const bool written = mSession.DownloadDumpList(programFile(kDumpListFileName));
+    mView.closeProgress();
+    return written;
+}
+
+bool DownloadSequences::keepStampedCopies(DateTime start)
+{
+    try {
+        for (const char* name : {kImageFileName, kDumpListFileName})
+            renameFile(programFile(name), programFile(name) + formatDate(start, u"yyyymmddhhnnss"));
+        return true;
+    } catch (const Failure& failure) {
+        showProblem(GetResString(Text::CopiesNotKept, failure.message()));
+        return false;
+    }
+}
+
+} // namespace kt410

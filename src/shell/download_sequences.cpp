@@ -1,0 +1,267 @@
+#include "shell/download_sequences.h"
+
+#include "foundation/dates.h"
+#include "foundation/numbers.h"
+#include "link/upload_dialog.h"
+#include "platform/files.h"
+#include "shell/log_store.h"
+
+namespace kt410 {
+
+DownloadSequences::DownloadSequences(const Settings& settings, const RunState& run, InstrumentSession& session,
+                                     DownloadView& view)
+    : mSettings(settings), mRun(run), mSession(session), mLink(session.link()), mView(view)
+{
+    connect(&mLink, &uclQmif::OnConnect, this, &DownloadSequences::uclQM5103_OnConnect);
+    // An instrument that connects while the session is busy gets its run afterwards.
+    connect(&session, &InstrumentSession::stateChanged, this, &DownloadSequences::startDueRun, Qt::QueuedConnection);
+}
+
+void DownloadSequences::cmdDown_Click(DownloadCommand command)
+{
+    const Claim claim = mSession.claim();
+    if (!claim)
+        return;
+
+    switch (command) {
+    case DownloadCommand::Complete: completeDownload(claim); break;
+    case DownloadCommand::InstrumentInfo:
+    case DownloadCommand::GetAndSaveInfo:
+        mView.showProgress(ProgressMode::Download);
+        DownloadInstrument();
+        break;
+    case DownloadCommand::LoggerData: DownloadLogData(); break;
+    case DownloadCommand::ClearLogger:
+        if (!mView.confirm(Text::ConfirmClearLogger, Text::ClearLoggerTitle))
+            return;
+        clearOnRequest(claim);
+        break;
+    case DownloadCommand::PowerOff:
+        if (!mView.confirm(Text::ConfirmPowerOff, Text::PowerOffTitle))
+            return;
+        powerOffOnRequest();
+        break;
+    }
+    mView.closeProgress();
+    checkInstrumentClock();
+}
+
+void DownloadSequences::cmdInportDat_Click()
+{
+    if (const Claim claim = mSession.claim()) {
+        const auto waiting = mView.hourglass();
+        storeImage();
+    }
+}
+
+void DownloadSequences::completeDownload(const Claim& claim)
+{
+    mView.showProgress(ProgressMode::CompleteDownload);
+    mLink.AddLog(GetResString(Text::SerialAllDownloadStart, DateTime::now()));
+    const bool informationRead = DownloadInstrument();
+    if (claim.wasCancelled() || (informationRead && DownloadLogData()))
+        mLink.AddLog(GetResString(Text::SerialAllDownloadFinished, DateTime::now()));
+}
+
+void DownloadSequences::clearOnRequest(const Claim& claim)
+{
+    // The Yes was for the instrument that was connected when the question came up.
+    if (claim.linkHeld()) {
+        show(Text::DataRemovalStart, LogColor::Green);
+        const auto waiting = mView.hourglass();
+        if (clearLogger())
+            return;
+    } else {
+        show(Text::DataRemovalNoResponse, LogColor::Red);
+    }
+    mLink.AddLog(GetResString(Text::SerialDataRemovalNoResponse));
+}
+
+void DownloadSequences::powerOffOnRequest()
+{
+    if (!mSession.isConnected())
+        return show(Text::PowerOffNoResponse, LogColor::Red);
+    show(Text::PowerOffStart, LogColor::Green);
+    powerOff();
+}
+
+void DownloadSequences::checkInstrumentClock()
+{
+    constexpr double kToleratedDays = 1;
+    if (std::abs(mSession.mInstrument.SysDateOffset) > kToleratedDays)
+        show(Text::InstrumentClockMismatch, LogColor::Red);
+}
+
+bool DownloadSequences::DownloadInstrument()
+{
+    const auto waiting = mView.hourglass();
+    const DateTime start = DateTime::now();
+    if (!mSession.isConnected()) {
+        show(Text::InfoDownloadNoResponse, LogColor::Red);
+        mLink.AddLog(GetResString(Text::SerialInfoDownloadNoResponse, start));
+        return false;
+    }
+    show(Text::InfoDownloadStart, LogColor::Green);
+    mLink.AddLog(GetResString(Text::SerialInfoDownloadStart, start));
+
+    if (mSession.readInstrument()) {
+        recordLatestCalibration();
+        emit instrumentRead();
+        ShowAnalogValues();
+        show(Text::InfoDownloadComplete, LogColor::Green);
+        mLink.AddLog(GetResString(Text::SerialInfoDownloadFinished, DateTime::now(), elapsedSince(start)));
+        return true;
+    }
+    if (mLink.error() == LinkError::Cancelled) {
+        mSession.readSerialNo(); // so that the link is in step again
+        show(Text::CommunicationCanceled, LogColor::Red);
+        mLink.AddLog(GetResString(Text::SerialCanceled, DateTime::now()));
+        return false;
+    }
+    showLinkFailure(Text::InfoDownloadFailed);
+    mLink.AddLog(GetResString(Text::SerialInfoDownloadFailLine));
+    if (mSession.mInstrument.FailLine == u"HC,R")
+        show(Text::InstrumentClockInvalid, LogColor::Red);
+    mLink.AddLog(GetResString(Text::SerialInfoDownloadFailed, DateTime::now(), elapsedSince(start)));
+    return false;
+}
+
+/// A failure here is reported, but is no reason to leave the logs in the instrument.
+void DownloadSequences::recordLatestCalibration()
+{
+    clsInstrument calibrated = mSession.confirmedInstrument();
+    if (!mLink.GetLatestHistory(calibrated))
+        return showLinkFailure(Text::LatestCalibrationNotRead);
+
+    for (int channel = 0; channel < kGasChannels; ++channel) {
+        mSession.mInstrument.setCalibDate(channel, calibrated.CalibDate(channel));
+        mSession.mInstrument.setCalibBefore(channel, calibrated.CalibBefore(channel));
+        mSession.mInstrument.setCalibAfter(channel, calibrated.CalibAfter(channel));
+    }
+    try {
+        calibrated.HistoryUpdate(mRun.gDatabasePath);
+    } catch (const Failure& failure) {
+        showProblem(GetResString(Text::LatestCalibrationNotStored, failure.message()));
+    }
+}
+
+void DownloadSequences::ShowAnalogValues()
+{
+    static constexpr std::array kChannels = {"ch0 HC  AMP(L)", "ch1 HC  AMP(H)", "ch2 OXY AMP   ", "ch3 CO  AMP   ",
+                                             "ch4 H2S AMP   ", "ch5 TEMP.     ", "ch6 BATT.     ", "ch7 BATT. REF."};
+    if (!mRun.gServiceMode)
+        return;
+    mSession.AddLog("KT-410 Analog to Digital Converter Values List", LogColor::SeaGreen);
+    for (size_t channel = 0; channel < kChannels.size(); ++channel) {
+        const double volts = mSession.mInstrument.AnalogValue[channel] / 1000.0;
+        mSession.AddLog(QString("%1\t: %2V").arg(kChannels[channel], formatNumber(volts, 3)), LogColor::SeaGreen);
+    }
+}
+
+/// True only when the whole image came from the instrument that was read, and every log in it is in the database.
+bool DownloadSequences::DownloadLogData()
+{
+    const auto waiting = mView.hourglass();
+    if (!mSession.isRead()) {
+        show(Text::LogDownloadNoResponse, LogColor::Red);
+        mLink.AddLog(GetResString(Text::SerialLogDownloadNoResponse, DateTime::now()));
+        return false;
+    }
+    show(Text::LogDownloadStart, LogColor::Green);
+    mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, DateTime::now()));
+
+    mView.showProgress(ProgressMode::CancellableUpload);
+    const bool transferred = transferImage();
+    const bool cancelled = !transferred && mLink.error() == LinkError::Cancelled;
+    const std::optional<QString> serialNo = transferred || cancelled ? mSession.readSerialNo() : std::nullopt;
+    mView.closeProgress();
+    if (!transferred) {
+        if (!cancelled)
+            showLinkFailure(Text::LogDownloadFailed);
+        return false;
+    }
+
+    const bool sameInstrument = isSerialNo(serialNo, mSession.confirmedInstrument().SerialNo());
+    if (!sameInstrument)
+        show(Text::LogDownloadFailed, LogColor::Red);
+    // Another instrument's logs must not be filed under this one's IDs. Mere silence is no reason to drop them.
+    if (serialNo && !sameInstrument) {
+        mSession.mInstrument.CommFlags = false;
+        return false;
+    }
+    return storeImage() && sameInstrument;
+}
+
+bool DownloadSequences::transferImage()
+{
+    const auto transfer = [this] {
+        return mLink.GetBinDump(programFile(kImageFileName), kFirstLogBlock, kLastLogBlock);
+    };
+    if (transfer())
+        return true;
+    if (!mLink.BinaryRetry())
+        return false;
+    mView.showProgressText("One more time !");
+    return transfer();
+}
+
+bool DownloadSequences::storeImage()
+{
+    // One kind's failure does not keep the others from being stored.
+    bool stored = true;
+    for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
+        stored &= storeLogs(kind, programFile(kImageFileName), mSession, mRun);
+    emit logsStored();
+    return stored;
+}
+
+bool DownloadSequences::isSerialNo(const std::optional<QString>& read, const QString& expected)
+{
+    if (!read)
+        showLinkFailure(Text::SerialNoNotConfirmed);
+    else if (*read != expected)
+        showProblem(GetResString(Text::SerialNoChanged, expected, *read));
+    return read == expected;
+}
+
+bool DownloadSequences::clearLogger()
+{
+    const bool cleared = mLink.BodyDataClear();
+    if (cleared)
+        show(Text::DataRemovalComplete, LogColor::Green);
+    else
+        showLinkFailure(Text::DataRemovalFailed);
+    return cleared;
+}
+
+void DownloadSequences::powerOff()
+{
+    if (!mLink.BodyPowerOff())
+        return showLinkFailure(Text::PowerOffFailed);
+    show(Text::PowerOffComplete, LogColor::Green);
+    emit poweredOff();
+}
+
+QString DownloadSequences::programFile(const char* name) const
+{
+    return joinPath(mRun.gProgramFolder, name);
+}
+
+void DownloadSequences::show(Text text, LogColor color)
+{
+    mSession.AddLog(GetResString(text), color);
+}
+
+void DownloadSequences::showProblem(const QString& text)
+{
+    mSession.AddLog(text, LogColor::Red);
+    mLink.AddLog(text);
+}
+
+void DownloadSequences::showLinkFailure(Text text)
+{
+    showProblem(mLink.errorText());
+    show(text, LogColor::Red);
+}
+
+} // namespace kt410

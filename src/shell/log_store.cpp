@@ -1,0 +1,182 @@
+#include "shell/log_store.h"
+
+#include "foundation/dates.h"
+#include "foundation/texts.h"
+#include "records/events/gas_events.h"
+#include "records/events/power_events.h"
+#include "records/events/setting_events.h"
+#include "records/history/history.h"
+#include "records/trend/alarm.h"
+#include "records/trend/interval.h"
+#include "records/trend/snapshot.h"
+#include "shell/serial_log_files.h"
+
+namespace kt410 {
+namespace {
+
+struct ScreenTexts {
+    Text start, storing, complete, noData, failed;
+};
+
+struct SerialTexts {
+    Text start, finished;
+    std::optional<Text> failLine, failed;
+};
+
+struct StoreRoutine {
+    StoredKind kind;
+    std::unique_ptr<LogRecordCollection> (*makeCollection)(const RunState&);
+    std::optional<ScreenTexts> screen;
+    std::optional<SerialTexts> serial;
+    bool quiet = false;          ///< without -410 only its failure shows on the screen
+    bool keepsErrorLogs = false; ///< a record that fails sets the serial log aside
+};
+
+template <typename Collection>
+std::unique_ptr<LogRecordCollection> make(const RunState& run)
+{
+    return std::make_unique<Collection>(run);
+}
+
+const StoreRoutine& routineOf(StoredKind kind)
+{
+    using enum Text;
+    static const StoreRoutine kRoutines[] = {
+        {StoredKind::SnapShots, make<clsSnapShots>,
+         ScreenTexts{SnapShotStart, SnapShotStoring, SnapShotComplete, SnapShotNoData, SnapShotFailed},
+         SerialTexts{SerialSnapShotStart, SerialSnapShotFinished}},
+        {StoredKind::TroubleEvents, make<clsTroubleEvents>,
+         ScreenTexts{TroubleEventsStart, TroubleEventsStoring, TroubleEventsComplete, TroubleEventsNoData,
+                     TroubleEventsFailed},
+         SerialTexts{SerialTroubleEventsStart, SerialTroubleEventsFinished, SerialTroubleEventsFailLine,
+                     SerialTroubleEventsFailed}},
+        {.kind = StoredKind::PowerEvents,
+         .makeCollection = make<clsPowerEvents>,
+         .screen = ScreenTexts{PowerEventsStart, PowerEventsStoring, PowerEventsComplete, PowerEventsNoData,
+                               PowerEventsFailed},
+         .serial = SerialTexts{SerialPowerEventsStart, SerialPowerEventsFinished, SerialPowerEventsFailLine,
+                               SerialPowerEventsFailed},
+         .quiet = true},
+        {StoredKind::AlarmEvents, make<clsAlarmEvents>,
+         ScreenTexts{AlarmEventsStart, AlarmEventsStoring, AlarmEventsComplete, AlarmEventsNoData, AlarmEventsFailed},
+         SerialTexts{SerialAlarmEventsStart, SerialAlarmEventsFinished, SerialAlarmEventsFailLine,
+                     SerialAlarmEventsFailed}},
+        {.kind = StoredKind::IntervalTrend,
+         .makeCollection = make<clsIntervals>,
+         .screen = ScreenTexts{IntervalTrendStart, IntervalTrendStoring, IntervalTrendComplete, IntervalTrendNoData,
+                               IntervalTrendFailed},
+         .serial = SerialTexts{SerialIntervalTrendStart, SerialIntervalTrendFinished, SerialIntervalTrendFailLine,
+                               SerialIntervalTrendFailed},
+         .keepsErrorLogs = true},
+        {.kind = StoredKind::AlarmTrend,
+         .makeCollection = make<clsAlarms>,
+         .screen =
+             ScreenTexts{AlarmTrendStart, AlarmTrendStoring, AlarmTrendComplete, AlarmTrendNoData, AlarmTrendFailed},
+         .serial = SerialTexts{SerialAlarmTrendStart, SerialAlarmTrendFinished, SerialAlarmTrendFailLine,
+                               SerialAlarmTrendFailed},
+         .keepsErrorLogs = true},
+        {.kind = StoredKind::CalHistory, .makeCollection = make<clsHistorys>, .keepsErrorLogs = true},
+        {.kind = StoredKind::SettingEvents,
+         .makeCollection = make<clsSettingEvents>,
+         .screen = ScreenTexts{SettingEventsStart, SettingEventsStoring, SettingEventsComplete, SettingEventsNoData,
+                               SettingEventsFailed},
+         .serial = SerialTexts{SerialSettingEventsStart, SerialSettingEventsFinished, SerialSettingEventsFailLine,
+                               SerialSettingEventsFailed},
+         .quiet = true},
+    };
+    return *std::ranges::find(kRoutines, kind, &StoreRoutine::kind);
+}
+
+/// The lines of one run of a routine, in both logs.
+class StoreLines {
+public:
+    StoreLines(const StoreRoutine& routine, InstrumentSession& session, const RunState& run)
+        : mRoutine(routine), mSession(session), mShowsProgress(routine.screen && (!routine.quiet || run.gDumpListMode))
+    {
+    }
+
+    void started() const
+    {
+        progress(&ScreenTexts::start, LogColor::Green);
+        if (mRoutine.serial)
+            serial(mRoutine.serial->start);
+    }
+
+    void storing() const { progress(&ScreenTexts::storing, LogColor::Green); }
+
+    void finished(int recordCount) const
+    {
+        if (recordCount > 0)
+            progress(&ScreenTexts::complete, LogColor::Green);
+        else
+            progress(&ScreenTexts::noData, LogColor::MutedRed);
+        if (mRoutine.serial)
+            serial(mRoutine.serial->finished);
+    }
+
+    void failed(const QStringList& causes, const QString& failLine) const
+    {
+        for (const QString& cause : causes)
+            mSession.AddLog(cause, LogColor::Red);
+        if (mRoutine.screen)
+            mSession.AddLog(GetResString(mRoutine.screen->failed), LogColor::Red);
+
+        const SerialTexts texts = mRoutine.serial.value_or(SerialTexts());
+        if (texts.failLine)
+            serial(*texts.failLine);
+        mSession.link().AddLog(causes.join("\r\n") + failLine + "\r\n");
+        if (texts.failed)
+            serial(*texts.failed);
+    }
+
+private:
+    void progress(Text ScreenTexts::*text, LogColor color) const
+    {
+        if (mShowsProgress)
+            mSession.AddLog(GetResString(*mRoutine.screen.*text), color);
+    }
+
+    void serial(Text text) const { mSession.link().AddLog(GetResString(text, DateTime::now(), elapsedSince(mStart))); }
+
+    const StoreRoutine& mRoutine;
+    InstrumentSession& mSession;
+    bool mShowsProgress;
+    DateTime mStart = DateTime::now();
+};
+
+} // namespace
+
+bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& session, const RunState& run)
+{
+    const StoreRoutine& routine = routineOf(kind);
+    const StoreLines lines(routine, session, run);
+    const std::unique_ptr<LogRecordCollection> logs = routine.makeCollection(run);
+    logs->ModelName = session.link().ModelName();
+    lines.started();
+
+    QStringList causes;
+    const bool scanned = session.link().ReadBinDump(imagePath, *logs);
+    if (!scanned)
+        causes += session.link().errorText();
+
+    StoreReport report;
+    if (logs->Count() > 0) {
+        lines.storing();
+        report = logs->storeAll(session.confirmedInstrument());
+    }
+    if (scanned && report.ok()) {
+        lines.finished(logs->Count());
+        return true;
+    }
+
+    lines.failed(causes + report.causes, logs->FailLine);
+    try {
+        if (routine.keepsErrorLogs && !report.ok())
+            SaveSerialErrorLog(run.gProgramFolder);
+    } catch (const Failure& failure) {
+        session.AddLog(failure.message(), LogColor::Red);
+    }
+    return false;
+}
+
+} // namespace kt410

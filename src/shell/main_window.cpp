@@ -1,0 +1,209 @@
+#include "shell/main_window.h"
+
+#include "controls/twips.h"
+#include "history_views/latest_page.h"
+#include "history_views/timeline_page.h"
+#include "shell/download_page.h"
+#include "shell/password_dialog.h"
+#include "shell/port_selection.h"
+#include "shell/product.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace kt410 {
+namespace {
+
+constexpr double kSmallestWidth = 11640;
+constexpr double kSmallestHeight = 8250;
+
+} // namespace
+
+frmMain::frmMain(AppContext context, Clock& clock)
+    : mContext(context), mFiles(context.settings, context.run), uclQM5103(context.run, clock), mSession(uclQM5103),
+      mDeletionGate(passwordGate(context, this)), mMenu(new MainMenu(context.run.gDebugMode, this))
+{
+    setObjectName("frmMain");
+    setWindowTitle(GetResString(Text::ProgramTitle) + " [" + partNumberText() + "]");
+    CopyFont(this, context.settings.gFont);
+
+    makePages();
+    connectDownloads();
+    connect(mMenu, &MainMenu::chosen, this, &frmMain::cmdInst_Click);
+    connect(&mSession, &InstrumentSession::stateChanged, this, &frmMain::updateMenu);
+
+    showPage(Download);
+    restoreWindow();
+}
+
+frmMain::~frmMain()
+{
+    // The pages use the link and the session, which as members would go before them.
+    mSession.disconnect();
+    mDownloads.reset();
+    qDeleteAll(fraMenu);
+}
+
+template <typename PageClass>
+PageClass* frmMain::addPage(Page index, PageClass* page)
+{
+    fraMenu[index] = page;
+    page->setObjectName(QString("fraMenu%1").arg(index));
+    page->setBoldCaption(true);
+    return page;
+}
+
+void frmMain::makePages()
+{
+    mDownloadPage = addPage(Download, new DownloadPage(mContext, mSession, this));
+    mLatestPage = addPage(LatestHistory, new LatestPage(mContext, mDeletionGate, this));
+    mTimelinePage = addPage(Timeline, new TimelinePage(mContext, this));
+}
+
+void frmMain::connectDownloads()
+{
+    mDownloads = std::make_unique<DownloadSequences>(mContext.settings, mContext.run, mSession, *mDownloadPage);
+    const DownloadSequences* downloads = mDownloads.get();
+    connect(mDownloadPage, &DownloadPage::commandChosen, downloads, &DownloadSequences::cmdDown_Click);
+    connect(mDownloadPage, &DownloadPage::importChosen, downloads, &DownloadSequences::cmdInportDat_Click);
+    connect(downloads, &DownloadSequences::poweredOff, this, &frmMain::ResetAfterPowerOff);
+    connect(downloads, &DownloadSequences::terminationRequested, this, &frmMain::terminationRequested);
+}
+
+void frmMain::cmdInst_Click(MainMenu::Item item)
+{
+    if (item == MainMenu::Exit) {
+        close();
+        return;
+    }
+    try {
+        if (const std::optional<Page> page = preparePage(item))
+            showPage(*page);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    }
+}
+
+std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
+{
+    switch (item) {
+    case MainMenu::Download: mDownloadPage->DispStatus(); return Download;
+    case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
+    case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
+    default: return std::nullopt;
+    }
+}
+
+void frmMain::showPage(Page page)
+{
+    for (Frame* frame : fraMenu) {
+        if (frame)
+            frame->setVisible(frame == fraMenu[page]);
+    }
+}
+
+void frmMain::setMenuLocked(bool locked)
+{
+    mMenuLocked = locked;
+    updateMenu();
+}
+
+void frmMain::updateMenu()
+{
+    mMenu->setEnabled(!mMenuLocked);
+    mMenu->setItemEnabled(MainMenu::Set, !isOccupied());
+    mMenu->setItemEnabled(MainMenu::Exit, !isOccupied());
+}
+
+void frmMain::restoreWindow()
+{
+    const WindowSetting& saved = mContext.settings.windowSize;
+    setMinimumSize(toPixels(kSmallestWidth), toPixels(kSmallestHeight));
+    resize(toPixels(saved.width), toPixels(saved.height));
+    if (saved.state == WindowSetting::Normal && mContext.settings.gExecuteCount == 1)
+        resize(qRound(screen()->size().width() * 0.8), qRound(screen()->size().height() * 0.6));
+    centerOnScreen(this);
+    if (saved.state != WindowSetting::Normal)
+        setWindowState(saved.state == WindowSetting::Maximized ? Qt::WindowMaximized : Qt::WindowMinimized);
+}
+
+void frmMain::rememberWindow()
+{
+    const int state = isMinimized()   ? WindowSetting::Minimized
+                      : isMaximized() ? WindowSetting::Maximized
+                                      : WindowSetting::Normal;
+    const QSize normal = normalGeometry().isValid() ? normalGeometry().size() : size();
+    mContext.settings.windowSize = {state, int(toTwips(normal.width())), int(toTwips(normal.height()))};
+}
+
+void frmMain::resizeEvent(QResizeEvent*)
+{
+    const double menuWidth = 0.12 * Width(this);
+    for (Frame* frame : fraMenu) {
+        if (frame)
+            Move(frame, 0, 120, Width(this) - menuWidth - 240, Height(this) - 180);
+    }
+    Move(mMenu, Width(this) - menuWidth - 120, 0, menuWidth, Height(this));
+}
+
+void frmMain::showEvent(QShowEvent*)
+{
+    if (std::exchange(mFirstActivate, false))
+        QMetaObject::invokeMethod(this, &frmMain::Form_Activate, Qt::QueuedConnection);
+}
+
+void frmMain::Form_Activate()
+{
+    for (const QString& problem : mFiles.problems())
+        reportProblem(problem);
+    standBy();
+    // Last, so that an automatic run does not wait for somebody to close the box.
+    if (!mFiles.problems().isEmpty())
+        mContext.dialogs.error(this, mFiles.problems().join("\n\n"));
+}
+
+void frmMain::standBy()
+{
+    cmdInst_Click(MainMenu::Download);
+    uclQM5103.AddLog(GetResString(Text::SerialPortStandby, DateTime::now()));
+    OpenCommPort(mContext, mSession, this);
+}
+
+/// The settings in force and the database in use stay as they are.
+void frmMain::ResetAfterPowerOff()
+{
+    rememberWindow();
+    try {
+        mFiles.saveSettings();
+    } catch (const Failure& failure) {
+        reportProblem(GetResString(Text::SettingsNotSaved, failure.message()));
+    }
+    CopyFont(this, mContext.settings.gFont);
+    mLatestPage->resetViews();
+    standBy();
+}
+
+void frmMain::reportProblem(const QString& text)
+{
+    mSession.AddLog(text, LogColor::Red);
+    uclQM5103.AddLog(text);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    const bool closing = !isOccupied() && mContext.dialogs.askYesNo(this, GetResString(Text::ConfirmEnd), kModelName);
+    event->setAccepted(closing);
+    if (!closing)
+        return;
+
+    uclQM5103.setTimerEnabled(false);
+    uclQM5103.setPortOpen(false);
+    rememberWindow();
+    try {
+        mFiles.close();
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::SettingsNotSaved, failure.message()));
+    }
+}
+
+} // namespace kt410

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "controls/context.h"
+#include "link/session.h"
+#include "shell/download_sequences.h"
+#include "shell/main_menu.h"
+#include "shell/start_up.h"
+
+namespace kt410 {
+
+class DownloadPage;
+class LatestPage;
+class TimelinePage;
+
+/// The main window. It owns the files, the link and the pages, and connects them; the work is theirs.
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Reads the settings and opens the database; the port is opened once the window shows. Throws DatabaseInUse.
+    frmMain(AppContext context, Clock& clock);
+    ~frmMain() override;
+
+    InstrumentSession& session() { return mSession; }
+
+    /// Brings the item's page up to date and shows it.
+    void cmdInst_Click(MainMenu::Item item);
+
+signals:
+    /// The program is to end at once, without the question and the saving of a close.
+    void terminationRequested();
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    /// The indexes of fraMenu.
+    enum Page { Download, InstrumentInfo, Data, DataView, LatestHistory, Set, Timeline, PageCount };
+
+    void makePages();
+    void connectDownloads();
+    template <typename PageClass>
+    PageClass* addPage(Page index, PageClass* page);
+    std::optional<Page> preparePage(MainMenu::Item item);
+    void showPage(Page page);
+
+    void restoreWindow();
+    void Form_Activate();
+    void standBy();
+    void ResetAfterPowerOff();
+    void reportProblem(const QString& text);
+    void rememberWindow();
+
+    bool isOccupied() const { return mMenuLocked || mSession.isBusy(); }
+    void setMenuLocked(bool locked);
+    void updateMenu();
+
+    AppContext mContext;
+    ProgramFiles mFiles;
+    uclQmif uclQM5103;
+    InstrumentSession mSession;
+    DeletionGate mDeletionGate;
+    bool mFirstActivate = true;
+    bool mMenuLocked = false;
+
+    MainMenu* mMenu;
+    std::array<Frame*, PageCount> fraMenu = {};
+    DownloadPage* mDownloadPage = nullptr;
+    LatestPage* mLatestPage = nullptr;
+    TimelinePage* mTimelinePage = nullptr;
+    std::unique_ptr<DownloadSequences> mDownloads;
+};
+
+} // namespace kt410

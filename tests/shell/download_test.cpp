@@ -1,0 +1,405 @@
+#include "main_window_fixture.h"
+
+#include "link/upload_dialog.h"
+#include "platform/files.h"
+#include "sample_data/image_builder.h"
+#include "shell/log_store.h"
+
+namespace kt410 {
+namespace {
+
+using sample::RealisticImage;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Not;
+
+/// The main window, and an instrument with six days of logs.
+struct DownloadRig : MainWindowRig {
+    DownloadRig() { simulator.instrument.memory = sample::realisticImage(); }
+
+    /// The rows of snapshots, leak checks, trouble events and power events.
+    using Rows = std::array<int, 4>;
+    static constexpr Rows kNothing = {};
+    static constexpr Rows kEverything = {RealisticImage::kSnapShots, RealisticImage::kLeakChecks,
+                                         RealisticImage::kTroubleEvents, RealisticImage::kPowerEvents};
+    Rows stored() const
+    {
+        return {rowCount("SnapShot"), rowCount("Leak"), rowCount("Trouble_Event"), rowCount("Power_Event")};
+    }
+
+    frmUpload* progress() const { return window->findChild<frmUpload*>(); }
+
+    /// Does something when the instrument gets its nth request of a kind.
+    void at(const QString& prefix, int nth, std::function<void()> action)
+    {
+        simulator.onRequest = [=, this, before = simulator.countRequests(prefix)](const QString& request) {
+            if (request.startsWith(prefix) && simulator.countRequests(prefix) == before + nth)
+                action();
+        };
+    }
+    void cancelAt(const QString& prefix)
+    {
+        at(prefix, 1, [this] { click(progress()->cmdUpload); });
+    }
+
+    /// Puts a block whose gas entries never end into the last slot of an area.
+    void spoil(ImageArea area)
+    {
+        const QByteArray block = QByteArray("\xEE\xEE").leftJustified(area.step, '\x02');
+        simulator.instrument.memory.replace(area.last + 1 - area.step, area.step, block);
+    }
+    void refuseRowsOf(const QString& table)
+    {
+        database().execute("CREATE TRIGGER refuse BEFORE INSERT ON " + table +
+                           " BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    }
+};
+
+struct ManualDownload : testing::Test, DownloadRig {};
+
+TEST_F(ManualDownload, StoresEveryLogOnce)
+{
+    run.gDebugMode = true;
+    openConnected();
+    press(DownloadCommand::Complete);
+
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_EQ(rowCount("cLatestHist", "SerialNo = 'KT410-0001'"), 1);
+    EXPECT_THAT(screenLog(LogColor::Green),
+                ElementsAre("KT-410 Instrument Information Download.",
+                            "KT-410 Instrument Information Download Complete.", "KT-410 Log Data Download",
+                            "KT-410 Snap Shot Data Download.", "Snap Shot Data Update Database.",
+                            "KT-410 Snap Shot Data Download Complete.", "KT-410 Trouble Events Download.",
+                            "Trouble Events Update Database.", "KT-410 Trouble Events Download Complete."));
+    for (const char* line : {"Snap Shot finished[Time =", "---Power Events Download Finished---", "sequence Finished."})
+        EXPECT_THAT(serialLog(), HasText(line));
+    EXPECT_FALSE(progress()->isVisible());
+
+    press(DownloadCommand::LoggerData);
+    EXPECT_EQ(stored(), kEverything);
+    database().execute("DELETE FROM Power_Event");
+    simulator.requests.clear();
+    click(find("cmdInportDat"));
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_THAT(simulator.requests, IsEmpty());
+    EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
+}
+
+TEST_F(ManualDownload, FilesLogsUnderTheInstrumentsIdsAndNotUnderUnsentEdits)
+{
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    window->session().mInstrument.setSerialNo("UNSENT");
+    press(DownloadCommand::LoggerData);
+
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_EQ(rowCount("Log_head", "SerialNo = 'UNSENT'"), 0);
+    EXPECT_EQ(rowCount("Log_head", "Types = 7 AND SerialNo = 'KT410-0001'"), 1);
+}
+
+TEST_F(ManualDownload, StoresNothingOfAnotherInstrumentUnderTheOldIds)
+{
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    simulator.instrument.serialNo = "KT410-0002";
+    press(DownloadCommand::LoggerData);
+
+    EXPECT_EQ(stored(), kNothing);
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre(HasText("KT410-0002"), "Data Download Failed."));
+    EXPECT_FALSE(find("cmdDown3")->isEnabled());
+}
+
+TEST_F(ManualDownload, KeepsTheGoodRecordsAndShowsEveryFailureInRed)
+{
+    spoil(kSnapShotArea);
+    refuseRowsOf("Power_Event");
+    openConnected();
+    press(DownloadCommand::Complete);
+
+    EXPECT_THAT(stored(), ElementsAre(kEverything[0], kEverything[1], kEverything[2], 0));
+    EXPECT_THAT(screenLog(LogColor::Red),
+                IsSupersetOf({"KT-410 Snap Shot Data Download Failed.", "KT-410 Power Events Download Failed."}));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText("no room")));
+    EXPECT_THAT(screenLog(), Not(Contains("KT-410 Snap Shot Data Download Complete.")));
+    EXPECT_THAT(serialLog(), HasText("---Power Events Download Fail Line---"));
+    EXPECT_THAT(serialLog(), Not(HasText("sequence Finished.")));
+}
+
+TEST_F(ManualDownload, RepeatsTheTransferOnceAfterABlockTimesOut)
+{
+    settings.gRetry = 0;
+    openConnected();
+    simulator.inject({Fault::Drop, "MB,R,0900,", 2});
+    press(DownloadCommand::Complete);
+    EXPECT_EQ(simulator.countRequests("MB,R,0896,"), 2);
+    EXPECT_EQ(stored(), kNothing);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("Data Download Failed."));
+
+    simulator.inject({Fault::Drop, "MB,R,0900,"});
+    press(DownloadCommand::Complete);
+    EXPECT_EQ(stored(), kEverything);
+}
+
+TEST_F(ManualDownload, ACancelStoresNothing)
+{
+    openConnected();
+    cancelAt("GS,R,");
+    press(DownloadCommand::Complete);
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre("Communication Canceled."));
+    EXPECT_THAT(serialLog(), HasText("sequence Finished."));
+    EXPECT_EQ(simulator.countRequests("MB,"), 0);
+
+    cancelAt("MB,R,1000,");
+    press(DownloadCommand::Complete);
+    EXPECT_EQ(simulator.countRequests("MB,R,0896,"), 1);
+    EXPECT_EQ(stored(), kNothing);
+}
+
+TEST_F(ManualDownload, WarnsOfAClockThatIsWrongOrInvalid)
+{
+    const auto mismatch = HasText("A date doesn't correspond to the host.");
+    simulator.instrument.clockOffset = -23 * 3600;
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
+
+    simulator.instrument.clockOffset = 25 * 3600;
+    press(DownloadCommand::InstrumentInfo);
+    dialogs.answers = {false};
+    press(DownloadCommand::PowerOff);
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre(mismatch));
+
+    simulator.inject({.kind = Fault::Answer, .prefix = "HC,R", .times = Fault::kAlways, .reply = "HC,R,241399000000"});
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Instrument Information Download Failed."));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText("A date is injustice.")));
+}
+
+TEST_F(ManualDownload, ClearsOnlyAfterAYesAndOnlyTheInstrumentThatWasMeant)
+{
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    dialogs.answers = {false, true, true, true};
+    press(DownloadCommand::ClearLogger);
+    EXPECT_EQ(simulator.countRequests("XC,"), 0);
+
+    simulator.inject({Fault::Refuse, "XC,W,"});
+    press(DownloadCommand::ClearLogger);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Data Removal Failed."));
+    EXPECT_THAT(screenLog(), Not(Contains("KT-410 Data Removal Complete.")));
+
+    press(DownloadCommand::ClearLogger);
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_THAT(screenLog(LogColor::Green), Contains("KT-410 Data Removal Complete."));
+
+    dialogs.whileAsking = [this] {
+        simulator.vanish();
+        simulator.comeBack();
+        waitForConnection();
+    };
+    press(DownloadCommand::ClearLogger);
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 No Response. Check Port,Cable And Power."));
+}
+
+TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
+{
+    Workspace workspace;
+    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    sample::ImageBuilder image;
+    image.addHistoryBlock({}, {{.before = 48, .after = 50}});
+    image.save(workspace.path("image"));
+    const auto store = [&](StoredKind kind) {
+        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run);
+    };
+
+    EXPECT_TRUE(store(StoredKind::IntervalTrend));
+    EXPECT_THAT(rig.screenLines(LogColor::MutedRed), ElementsAre(HasText("KT-410 Interval Trend No Data.")));
+
+    workspace.database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(store(StoredKind::CalHistory));
+    EXPECT_THAT(QDir(workspace.path("ErrorLogs")).entryList(QDir::Files), ElementsAre(HasText("SerialLog_")));
+
+    workspace.database().execute("DROP TRIGGER refuse");
+    EXPECT_TRUE(store(StoredKind::CalHistory));
+    EXPECT_EQ(workspace.rowCount("cHistory"), 1);
+}
+
+/// Automatic mode with everything on: removal, termination and the dump list.
+struct AutomaticRig : DownloadRig {
+    AutomaticRig()
+    {
+        settings.gAutoLoadMode = settings.gAutoDataRemoval = settings.gAutoTerminate = run.gDumpListMode = true;
+    }
+
+    void waitForEndOfRun()
+    {
+        ASSERT_TRUE(waitFor([this] { return runsEnded() > 0; }));
+    }
+    int runsEnded() const { return int(screenLog().filter("KT-410 Automatic Download ").size()); }
+
+    std::unique_ptr<Timer> later;
+};
+
+struct AutomaticRun : testing::Test, AutomaticRig {};
+
+TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
+{
+    Rows storedAtClear = {};
+    at("XC,W,", 1, [&] { storedAtClear = stored(); });
+    open();
+    waitForEndOfRun();
+
+    EXPECT_EQ(storedAtClear, kEverything);
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_EQ(simulator.requests.value(simulator.requests.indexOf("XC,W,") - 1), "IN,R,");
+    EXPECT_FALSE(simulator.instrument.poweredOn);
+    EXPECT_TRUE(terminated);
+    EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
+    EXPECT_THAT(screenLog(LogColor::DarkGreen), ElementsAre("KT-410 Automatic Download Complete."));
+    EXPECT_THAT(serialLog(), HasText("---Automatic Mode Camplate Finished---"));
+    EXPECT_THAT(QDir(folder.path()).entryList({"*.dat*"}).join(' ').toStdString(),
+                testing::MatchesRegex("DumpEF.dat[0-9]{14} KT410.DAT[0-9]{14}"));
+}
+
+TEST_F(AutomaticRun, WithoutItsOptionsOnlyDownloadsAndServesTheNextInstrument)
+{
+    settings.gAutoDataRemoval = settings.gAutoTerminate = run.gDumpListMode = false;
+    open();
+    waitForEndOfRun();
+    simulator.instrument.serialNo = "KT410-0002";
+    simulator.instrument.poweredOn = true;
+    ASSERT_TRUE(waitFor([this] { return runsEnded() == 2; }));
+
+    EXPECT_EQ(rowCount("Log_head", "Types = 7"), 2);
+    EXPECT_EQ(simulator.countRequests("XC,") + simulator.countRequests("EF,"), 0);
+    EXPECT_EQ(screenLog(LogColor::DarkGreen).size(), 2);
+    EXPECT_FALSE(terminated);
+}
+
+TEST_F(AutomaticRun, WaitsWhileTheLinkIsInOtherUse)
+{
+    open();
+    {
+        const auto claim = window->session().claim();
+        waitForConnection();
+        clock.pause(std::chrono::seconds(10));
+        EXPECT_EQ(simulator.countRequests("IN,R,"), 0);
+    }
+    waitForEndOfRun();
+    EXPECT_EQ(stored(), kEverything);
+}
+
+struct RunFault {
+    const char* name;
+    void (*arrange)(AutomaticRig&);
+    bool reachesTheClear = false;
+};
+
+// The serial number is read three times: first of all, after the transfer, and before the clear.
+const RunFault kRunFaults[] = {
+    {"InformationRefused",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Refuse, "GS,R,"});
+     }},
+    {"BlockNeverAnswered",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Drop, "MB,R,2047,", Fault::kAlways});
+     }},
+    {"BlockAlwaysDamaged",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Corrupt, "MB,R,1000,", Fault::kAlways});
+     }},
+    {"BlockRefusedBesideAnOldImage",
+     [](AutomaticRig& r) {
+         writeFileAtomically(r.path(kImageFileName), sample::realisticImage());
+         r.simulator.inject({Fault::Refuse, "MB,R,1000,"});
+     }},
+    {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }},
+    {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
+    {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
+    {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
+    {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
+    {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},
+    {"ForeignDatabase", [](AutomaticRig& r) { writeFileAtomically(r.run.gDatabasePath, "somebody's letter"); }},
+    {"DatabaseGone", [](AutomaticRig& r) { r.at("MB,R,2000,", 1, [&r] { removeFile(r.run.gDatabasePath); }); }},
+    {"DumpListRefused",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
+     }},
+    {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
+    {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
+    {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},
+    {"CancelInTransfer", [](AutomaticRig& r) { r.cancelAt("MB,R,2047,"); }},
+    {"CancelAfterTransfer", [](AutomaticRig& r) { r.at("IN,R,", 2, [&r] { click(r.progress()->cmdUpload); }); }},
+    {"CancelInDumpList", [](AutomaticRig& r) { r.cancelAt("EF,R,"); }},
+    {"LinkDropsInTransfer",
+     [](AutomaticRig& r) {
+         r.simulator.inject({.kind = Fault::Vanish, .prefix = "MB,R,1000,", .delay = Duration(10)});
+     }},
+    {"LinkDropsAndIsBackBeforeTheClear",
+     [](AutomaticRig& r) {
+         r.at("EF,R,", 1, [&r] {
+             r.later = r.clock.makeTimer([&r] {
+                 r.simulator.vanish();
+                 r.simulator.comeBack();
+             });
+             r.later->start(Duration(200));
+         });
+     }},
+    {"OtherSerialNoAfterTransfer",
+     [](AutomaticRig& r) {
+         r.simulator.inject({.kind = Fault::Answer, .prefix = "IN,R,", .nth = 2, .reply = "IN,R,OTHER"});
+     }},
+    {"OtherSerialNoBeforeTheClear",
+     [](AutomaticRig& r) { r.at("IN,R,", 3, [&r] { r.simulator.instrument.serialNo = "OTHER"; }); }},
+    {"NoSerialNoAfterTransfer",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Refuse, "IN,R,", 1, 2});
+     }},
+    {"NoSerialNoBeforeTheClear",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Drop, "IN,R,", Fault::kAlways, 3});
+     }},
+    {"ClearRefused",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Refuse, "XC,W,"});
+     },
+     true},
+    {"ClearNotAnswered",
+     [](AutomaticRig& r) {
+         r.simulator.inject({Fault::Ignore, "XC,W,", Fault::kAlways});
+     },
+     true},
+    {"ClearNeverEnds", [](AutomaticRig& r) { r.simulator.instrument.clearPolls = 1'000'000; }, true},
+};
+
+void PrintTo(const RunFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+struct AutomaticRunFault : testing::TestWithParam<RunFault>, AutomaticRig {};
+
+TEST_P(AutomaticRunFault, FailsTheRunAndSparesTheLogger)
+{
+    GetParam().arrange(*this);
+    open();
+    waitForEndOfRun();
+
+    EXPECT_EQ(simulator.countRequests("XC,W,") > 0, GetParam().reachesTheClear);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
+    EXPECT_THAT(screenLog(), Not(Contains("KT-410 Data Removal Complete.")));
+    EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));
+    EXPECT_FALSE(terminated);
+    EXPECT_FALSE(simulator.instrument.poweredOn);
+    EXPECT_FALSE(progress()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, AutomaticRunFault, testing::ValuesIn(kRunFaults), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace kt410

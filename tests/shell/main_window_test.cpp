@@ -1,0 +1,236 @@
+#include "main_window_fixture.h"
+
+#include "controls/lamp.h"
+#include "platform/files.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+namespace kt410 {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct MainWindow : MainWindowTest {
+    /// One character for each element of a control array: its index where `test` holds, and else "-".
+    QString which(const QString& name, int count, bool (QWidget::*test)() const) const
+    {
+        QString marks;
+        for (int index = 0; index < count; ++index)
+            marks += (find(name + QString::number(index))->*test)() ? QString::number(index) : "-";
+        return marks;
+    }
+    QString enabledCommands() const { return which("cmdDown", 5, &QWidget::isEnabled); }
+    QString label(int index) const { return find<QLabel>(QString("lblStatus%1").arg(index))->text(); }
+
+    Settings savedSettings() const
+    {
+        Settings saved;
+        LoadSettings(saved, folder.path());
+        return saved;
+    }
+};
+
+TEST_F(MainWindow, FitsItsCaptionsInBothLanguagesAndEveryMode)
+{
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        for (const bool everything : {false, true}) {
+            run.gDebugMode = run.gDumpListMode = run.gServiceMode = everything;
+            simulator.instrument.serialNo = "KT410-01234567890123";
+            openConnected();
+            press(DownloadCommand::Complete);
+            EXPECT_EQ(find("fraMenu0")->size(), kSmallestPage);
+            EXPECT_THAT(layoutProblems(window.get()), IsEmpty());
+            screenshot(window.get(), "download-" + language + (everything ? "-everything" : ""));
+
+            EXPECT_EQ(which("cmdInst", 7, &QWidget::isVisible), everything ? "0-2-456" : "0-2-45-");
+            EXPECT_EQ(which("chkAutoLoad", 3, &QWidget::isVisible), everything ? "012" : "01-");
+            EXPECT_EQ(which("cmdDown", 6, &QWidget::isVisible), "01234-");
+            EXPECT_EQ(find("cmdInportDat")->isVisible(), everything);
+            EXPECT_EQ(screenLog().contains("ch6 BATT.     \t: 3.700V"), everything);
+        }
+    }
+}
+
+TEST_F(MainWindow, ExitAsksAndThenSavesAndUnlocks)
+{
+    open();
+    window->resize(790, 570);
+    dialogs.answers = {false, true};
+    choose(MainMenu::Exit);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(path("KT410.LCK")));
+
+    choose(MainMenu::Exit);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialogs.questions.back().text, "End ?");
+    EXPECT_FALSE(QFile::exists(path("KT410.LCK")));
+    EXPECT_EQ(savedSettings().gExecuteCount, 1);
+    EXPECT_EQ(savedSettings().windowSize.width, 790 * 15);
+}
+
+TEST_F(MainWindow, OnlyTheSecondStartTakesItsSizeFromTheScreen)
+{
+    settings.windowSize = {.width = 790 * 15, .height = 570 * 15};
+    settings.gExecuteCount = 5;
+    open();
+    EXPECT_EQ(window->size(), QSize(790, 570));
+
+    settings.gExecuteCount = 1;
+    open();
+    const QSize screen = window->screen()->size();
+    EXPECT_EQ(window->size(), QSize(screen.width() * 8 / 10, screen.height() * 6 / 10).expandedTo({776, 550}));
+}
+
+TEST_F(MainWindow, AFailedSaveIsReportedAndTheLockIsReleased)
+{
+    open();
+    makeFolder(path(kSettingsFileName));
+    dialogs.answers = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(path(kSettingsFileName))));
+    EXPECT_FALSE(QFile::exists(path("KT410.LCK")));
+}
+
+TEST_F(MainWindow, AForeignDatabaseIsReportedAndEveryStoreFails)
+{
+    writeFileAtomically(path(kDatabaseFileName), "somebody's letter");
+    openConnected();
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(path(kDatabaseFileName))));
+
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("The latest calibration could not be stored."));
+    EXPECT_EQ(readFile(path(kDatabaseFileName)), "somebody's letter");
+}
+
+TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
+{
+    simulator.vanish();
+    open();
+    EXPECT_THAT(screenLog(LogColor::Red),
+                ElementsAre("Communication Ports Error. Restart this program.", HasText(simulator.portPath())));
+    EXPECT_THAT(serialLog(), HasText("Serial Port Standby."));
+}
+
+TEST_F(MainWindow, OnlyTwoInfraredErrorsAreShown)
+{
+    open();
+    window->session().link().IrDAError(IrDAErrorCode::ConnectionReset);
+    EXPECT_THAT(screenLog(), IsEmpty());
+
+    window->session().link().IrDAError(IrDAErrorCode::AddressInUse);
+    EXPECT_EQ(static_cast<Lamp*>(find("shpStatus0"))->colors(), kLampRed);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre("Communication Ports Error. Restart this program."));
+}
+
+TEST_F(MainWindow, TheLogAppendsPlainTextWhateverIsSelected)
+{
+    open();
+    window->session().AddLog("first\r\n", LogColor::Green);
+    find<QPlainTextEdit>("rtbLog")->selectAll();
+    window->session().AddLog("<b>second</b>", LogColor::Red);
+    EXPECT_EQ(find<QPlainTextEdit>("rtbLog")->toPlainText(), "first\n\n<b>second</b>\n");
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre("<b>second</b>"));
+}
+
+TEST_F(MainWindow, TheCommandsFollowTheConnectionAndWhatHasBeenReadOnIt)
+{
+    open();
+    EXPECT_EQ(enabledCommands(), "-----");
+    waitForConnection();
+    EXPECT_EQ(enabledCommands(), "01--4");
+    EXPECT_EQ(static_cast<Lamp*>(find("shpStatus1"))->colors(), kLampGreen);
+
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_EQ(enabledCommands(), "01234");
+    EXPECT_THAT((QStringList{label(5), label(6), label(7)}), ElementsAre("KT410-0001", "STATION 001", "USER 001"));
+
+    simulator.inject({Fault::Vanish, "MB,R,1000,"});
+    press(DownloadCommand::LoggerData);
+    EXPECT_EQ(enabledCommands(), "-----");
+    EXPECT_EQ(label(5), "");
+    EXPECT_EQ(static_cast<Lamp*>(find("shpStatus1"))->colors(), kLampGrey);
+
+    simulator.comeBack();
+    waitForConnection();
+    EXPECT_EQ(enabledCommands(), "01--4");
+
+    press(DownloadCommand::InstrumentInfo);
+    simulator.inject({Fault::Refuse, "GS,R,"});
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_EQ(enabledCommands(), "01--4");
+}
+
+TEST_F(MainWindow, WhileTheLinkIsInUseNothingElseStartsAndACloseIsRefused)
+{
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    {
+        const auto claim = window->session().claim();
+        EXPECT_EQ(enabledCommands(), "-----");
+        EXPECT_EQ(which("chkAutoLoad", 3, &QWidget::isEnabled), "---");
+        EXPECT_EQ(which("cmdInst", 7, &QWidget::isEnabled), "0123--6");
+        EXPECT_FALSE(find("cmdInportDat")->isEnabled());
+        EXPECT_FALSE(window->close());
+    }
+    EXPECT_EQ(enabledCommands(), "01234");
+    EXPECT_EQ(which("cmdInst", 7, &QWidget::isEnabled), "0123456");
+}
+
+TEST_F(MainWindow, TheAutomaticBoxesAlwaysEqualTheSettings)
+{
+    run.gDumpListMode = true;
+    openConnected();
+    simulator.vanish();
+    ASSERT_TRUE(waitFor([&] { return !window->session().isConnected(); }));
+
+    const struct {
+        int box;
+        std::deque<bool> answers;
+        std::array<bool, 3> expected;
+    } steps[] = {
+        {0, {false}, {false, false, false}}, {1, {}, {false, false, false}},   {0, {true}, {true, false, false}},
+        {1, {false}, {true, false, false}},  {1, {true}, {true, true, false}}, {2, {true}, {true, true, true}},
+        {1, {}, {true, false, true}},        {1, {true}, {true, true, true}},  {0, {false}, {true, true, true}},
+        {0, {true}, {false, false, false}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        dialogs.answers = step.answers;
+        click(find(QString("chkAutoLoad%1").arg(step.box)));
+        EXPECT_THAT(dialogs.answers, IsEmpty());
+        EXPECT_EQ((std::array{settings.gAutoLoadMode, settings.gAutoDataRemoval, settings.gAutoTerminate}),
+                  step.expected);
+        for (int box = 0; box < 3; ++box)
+            EXPECT_EQ(find<QCheckBox>(QString("chkAutoLoad%1").arg(box))->isChecked(), step.expected[box]);
+    }
+}
+
+TEST_F(MainWindow, APowerOffKeepsTheLogTheSettingsAndTheDatabase)
+{
+    run.gBaseFolderArg = path("elsewhere");
+    openConnected();
+    settings.gUserPassword = PasswordHash::of("fresh");
+    dialogs.answers = {true};
+    press(DownloadCommand::PowerOff);
+
+    EXPECT_FALSE(simulator.instrument.poweredOn);
+    EXPECT_THAT(screenLog(), ElementsAre("KT-410 ...Connection Successful.", "KT-410 Auto Power OFF.",
+                                         "KT-410 Auto Power OFF Complete."));
+    EXPECT_EQ(enabledCommands(), "-----");
+    EXPECT_EQ(serialLog().count("Serial Port Standby."), 2);
+    EXPECT_TRUE(settings.gUserPassword.matches("fresh"));
+    EXPECT_TRUE(savedSettings().gUserPassword.matches("fresh"));
+    EXPECT_EQ(run.gDatabasePath, path("elsewhere/KT410.mdb"));
+
+    simulator.instrument.poweredOn = true;
+    waitForConnection();
+    EXPECT_EQ(enabledCommands(), "01--4");
+}
+
+} // namespace
+} // namespace kt410
