@@ -185,7 +185,7 @@ void Grid::setTable(std::shared_ptr<const Table> table)
             setColumnWidth(col, widths[col]);
         setColumnHidden(col, mTable->ColHidden(col));
     }
-    updateGeometries();
+    fitRowHeights();
     scrollToTop();
 }
 
@@ -281,8 +281,7 @@ void Grid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        verticalHeader()->setDefaultSectionSize(rowPixels());
-        updateGeometries();
+        fitRowHeights();
     }
 }
 
@@ -299,6 +298,13 @@ QModelIndex Grid::indexOf(int row, int col) const
 int Grid::rowPixels() const
 {
     return fontMetrics().height() + kRowPadding;
+}
+
+void Grid::fitRowHeights()
+{
+    constexpr int kGridLine = 1;
+    verticalHeader()->setDefaultSectionSize(std::max(rowPixels(), mTable->PictureHeight() + kGridLine));
+    updateGeometries();
 }
 
 std::optional<CellEditor> Grid::editorFor(int row, int col) const

@@ -81,6 +81,7 @@ private:
     int tableRow(const QModelIndex& index) const;
     QModelIndex indexOf(int row, int col) const;
     int rowPixels() const;
+    void fitRowHeights();
     std::optional<CellEditor> editorFor(int row, int col) const;
     std::pair<int, int> mergedColumns(int row, int col, const QString& text) const;
     void paintCell(QPainter& painter, const QRect& rect, int row, int col, bool selected) const;

@@ -33,6 +33,8 @@ public:
     virtual bool MergeRow(int /*row*/) const { return false; }
     virtual bool ColHidden(int /*col*/) const { return false; }
     virtual Qt::Alignment ColAlignment(int /*col*/) const { return Qt::AlignLeft; }
+    /// In pixels, of the pictures that the data rows must have room for.
+    virtual int PictureHeight() const { return 0; }
 
     /// Outside the table a cell is empty.
     Cell cell(int row, int col) const { return contains(row, col) ? makeCell(row, col) : Cell(); }

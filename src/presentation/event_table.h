@@ -27,6 +27,10 @@ public:
     int Cols() const override { return int(mColumns.size()); }
     Qt::Alignment ColAlignment(int col) const override { return mColumns.at(col).alignment; }
 
+    int dateCol() const { return mDateCol; }
+    /// What that column shows in a data row.
+    std::optional<DateTime> date(int row) const { return mEvents.at(row - 1).date; }
+
 protected:
     Cell makeCell(int row, int col) const override;
 
