@@ -9,7 +9,6 @@ namespace {
 
 enum LogColumn { NameCol, SerialNoCol, StationIdCol, UserIdCol, DateCol };
 
-constexpr int kIntervalSampling = 2;
 /// What the snapshots or leak checks of one line have in common.
 constexpr const char* kRunColumns[] = {"SerialNo", "StationID", "UserID", "FolderID"};
 

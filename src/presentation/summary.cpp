@@ -2,14 +2,13 @@
 
 #include "foundation/dates.h"
 #include "presentation/reading_cell.h"
+#include "records/log_kinds.h"
 #include "records/trend/interval.h"
 
 namespace kt410 {
 namespace {
 
 constexpr QRgb kGasTitleShade = qRgb(224, 224, 224);
-/// The Sampling of an alarm trend that no alarm has started.
-constexpr int kIntervalSampling = 2;
 
 /// The gas channels, one bit each, that can have a value of some kind.
 constexpr unsigned kAnyGas = 0b111111;

@@ -7,6 +7,9 @@
 
 namespace kt410 {
 
+/// The Log_head.Sampling of an alarm trend that no alarm has started. It is presented as an interval trend.
+inline constexpr int kIntervalSampling = 2;
+
 /// What the program knows about one kind of log that has a row in Log_head.
 struct LogKindInfo {
     LogKind kind;
