@@ -1,0 +1,147 @@
+#include "browse/browse_page.h"
+
+#include "controls/twips.h"
+#include "foundation/schema.h"
+#include "graph/graph_widget.h"
+#include "presentation/log_images.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+
+namespace kt410 {
+namespace {
+
+constexpr double kGapBeforeCondensed = 60;
+constexpr int kPointerSide = 24;
+
+void showLink(QWidget* view, EventLink link, const char* alarmPicture, const char* intervalPicture)
+{
+    if (link == EventLink::None)
+        view->unsetCursor();
+    else
+        view->setCursor(
+            QCursor(logPicture(link == EventLink::AlarmTrend ? alarmPicture : intervalPicture, kPointerSide)));
+}
+
+} // namespace
+
+BrowsePage::BrowsePage(const AppContext& context, QWidget* parent)
+    : BrowsePane(context, {}, parent), chkOutline(new QCheckBox(GetResString(Text::Condensed), this))
+{
+    chkOutline->setObjectName("chkOutline");
+    chkOutline->setEnabled(false);
+    setTabOrder(chkEvent, chkOutline);
+    connect(chkOutline, &QCheckBox::clicked, this, [this](bool condensed) { load(LogRef(shownLog()), condensed); });
+    connect(chkEvent, &QCheckBox::clicked, chkOutline, &QCheckBox::setDisabled);
+
+    connect(otkGraph, &uclOtkGraph::MouseDown, this,
+            [this](Qt::MouseButton, QPointF position) { otkGraph_MouseDown(position); });
+    connect(otkGraph, &uclOtkGraph::MouseMove, this, &BrowsePage::otkGraph_MouseMove);
+    vfgBrowse->setMouseTracking(true);
+    vfgBrowse->viewport()->installEventFilter(this);
+}
+
+bool BrowsePage::BrowseData(const LogRef& log)
+{
+    return load(log, !mContext.settings.gCompletelyView);
+}
+
+bool BrowsePage::load(const LogRef& log, bool condensed)
+{
+    mLoading.gCondensedView = condensed;
+    const bool shown = showLog(log);
+    const bool intervalTrend = shownLog().Types == LogKind::IntervalTrend;
+    chkOutline->setEnabled(intervalTrend);
+    if (intervalTrend) {
+        // A very long trend is condensed unasked.
+        mLoading.gCondensedView = shownLog().IntervalData()->isCondensed();
+        chkOutline->setChecked(mLoading.gCondensedView);
+    }
+    return shown;
+}
+
+void BrowsePage::Form_Resize()
+{
+    BrowsePane::Form_Resize();
+    placeCaptioned(chkOutline, Right(chkEvent) + kGapBeforeCondensed, Top(chkEvent), 0);
+}
+
+BrowsePage::Target BrowsePage::markAt(QPointF position) const
+{
+    const auto mark = chkBrowse[EventBox]->isChecked() ? otkGraph->SearchEvent(position) : std::nullopt;
+    return mark ? Target{linkOfMark(mark->text), mark->time} : Target();
+}
+
+BrowsePage::Target BrowsePage::cellAt(QPoint position) const
+{
+    const auto* table = dynamic_cast<const IntervalTable*>(&vfgBrowse->table());
+    if (!table)
+        return {};
+    const int row = vfgBrowse->rowAtPoint(position);
+    const Cell cell = table->cell(row, vfgBrowse->columnAt(position.x()));
+    const auto time = table->eventTime(row);
+    return time && cell.back.isValid() ? Target{linkOfCell(cell.text), *time} : Target();
+}
+
+void BrowsePage::otkGraph_MouseDown(QPointF position)
+{
+    const Target mark = markAt(position);
+    if (mark.link != EventLink::None)
+        follow(mark.time);
+}
+
+void BrowsePage::otkGraph_MouseMove(QPointF position)
+{
+    showLink(otkGraph, markAt(position).link, "Alarm0", "Interval0");
+}
+
+/// True when the click has been used up. The grid must then not see it, because it will never see the release.
+bool BrowsePage::vfgBrowse_MouseDown(QPoint position)
+{
+    const Target cell = cellAt(position);
+    if (cell.link == EventLink::None)
+        return false;
+    vfgBrowse->setCurrentIndex(vfgBrowse->indexAt(position));
+    follow(cell.time);
+    return true;
+}
+
+void BrowsePage::vfgBrowse_MouseMove(QPoint position)
+{
+    showLink(vfgBrowse->viewport(), cellAt(position).link, "AlarmG", "IntervalG");
+}
+
+bool BrowsePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        vfgBrowse_MouseMove(static_cast<QMouseEvent*>(event)->pos());
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        return press->button() != Qt::RightButton && vfgBrowse_MouseDown(press->pos());
+    }
+    return BrowsePane::eventFilter(watched, event);
+}
+
+void BrowsePage::follow(DateTime eventTime)
+{
+    otkGraph->unsetCursor();
+    vfgBrowse->viewport()->unsetCursor();
+    std::optional<TrendSelection> found;
+    try {
+        const OverridePointer hourglass;
+        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        found =
+            SearchTrendSample(database, mContext.settings, shownLog(), shownLog().record->header.SerialNo, eventTime);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+        return;
+    }
+    if (found) {
+        emit trendFound(*found);
+    } else {
+        mContext.dialogs.message(this, GetResString(Text::TrendNotFound), GetResString(Text::TrendSearchTitle),
+                                 MessageIcon::Information);
+    }
+}
+
+} // namespace kt410

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "browse/column_widths.h"
+#include "browse/log_tables.h"
+#include "browse/sample_text.h"
+#include "controls/context.h"
+#include "controls/widgets.h"
+#include "printing/print_request.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+namespace kt410 {
+
+class uclOtkGraph;
+
+/// Where the Data View window differs from the Data View page, whose ways are the defaults.
+struct BrowseStyle {
+    SummaryStyle summary = kBrowseSummary;
+    SampleTextStyle text;
+    EventPalette eventPalette = EventPalette::MainWindow;
+    bool endsAtFatalFailure = false;
+    /// Else only an alarm trend that a real alarm has started opens at its middle.
+    bool alwaysOpensAtAlarmRow = false;
+    /// Else the graph starts afresh each time that it is switched to.
+    bool keepsZoom = true;
+    /// Else the %LEL file type is offered for an interval trend only if that is its gas's unit.
+    bool alwaysOffersLelExport = false;
+    bool showsExportProgress = true;
+    /// As the files of all other kinds of log do.
+    bool intervalExportEndsWithEmptyLine = false;
+    /// The shares of a trend table's columns, if they are not those of any other table with as many.
+    ColumnShares trendColumns;
+    /// In twips.
+    double tableOptionWidth = 855;
+    double graphOptionWidth = 855;
+    double eventOnlyWidth = 1215;
+};
+
+/// What the user has chosen, and a window that is opened from the page starts with.
+struct BrowseSwitches {
+    bool graph = false;
+    bool summary = true;
+    bool events = true;
+    bool cursor = true;
+    TrendOptions loading;
+};
+
+/// Shows one stored log as a summary above a table or a graph, and prints, copies and exports it.
+class BrowsePane : public Frame {
+    Q_OBJECT
+
+public:
+    /// Of optBrowse.
+    enum View { TableView, GraphView };
+    /// Of chkBrowse, which begins with a box for the series of each gas.
+    enum Box { EventBox = kGasColumns, CursorBox };
+    /// Of cmdBrowse.
+    enum Command { PrintCommand, CopyCommand, ExportCommand, SummaryCommand, ReturnCommand };
+
+    BrowsePane(const AppContext& context, BrowseStyle style, QWidget* parent = nullptr);
+
+    /// Loads a log and shows it. If it cannot, it says why and shows none.
+    bool showLog(const LogRef& log);
+    void showNothing();
+    const BrowseDatasType& shownLog() const { return mBrowseDatas; }
+    /// Whether the log was recorded by interval sampling, as an alarm trend may be too.
+    bool isIntervalSampled() const;
+
+    BrowseSwitches switches() const;
+    /// Starts again from these, with Event Only off and no file type chosen. The last exported file is remembered.
+    void resetSwitches(const BrowseSwitches& switches);
+
+signals:
+    void viewChanged();
+    void printRequested(const kt410::PrintRequest& request);
+    void returnRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    virtual void Form_Resize();
+    /// In twips. The control gets more than `designWidth` where its caption needs it.
+    static void placeCaptioned(QWidget* control, double left, double top, double designWidth);
+
+    const AppContext mContext;
+    TrendOptions mLoading;
+
+    std::array<QRadioButton*, 2> optBrowse;
+    QCheckBox* chkEvent;
+    std::array<Button*, ReturnCommand + 1> cmdBrowse;
+    Grid* vfgSummary;
+    Grid* vfgBrowse;
+    uclOtkGraph* otkGraph;
+    std::array<QCheckBox*, CursorBox + 1> chkBrowse;
+    Label* lblTitle;
+    QComboBox* cmbBrowse;
+
+private:
+    void createControls();
+    void connectControls();
+
+    bool isChosen(View view) const;
+    void choose(std::optional<View> view);
+    TableOptions tableOptions() const;
+    bool hasGraph() const;
+    void enableControls();
+    void ShowBrowseData(std::shared_ptr<const Table> table);
+    void ShowBrowseGraph();
+    void showChosenView();
+    void scrollToAlarmRow();
+    void refreshGraph();
+
+    void chkBrowse_Click(int index);
+    void chkEvent_Click();
+    void cmbBrowse_Click();
+
+    void cmdBrowse_Click(Command command);
+    void print();
+    void copy();
+    void exportText();
+    void exportBitmap();
+    void exportAs(const QString& defaultName, Text filter, const std::function<QByteArray(int filterIndex)>& contents);
+    Text textFilter() const;
+    QString sampleText(QChar delimiter) const;
+
+    void measureGrids();
+    void placeTopRow();
+    void placeViews();
+    void placeGraphControls();
+
+    const BrowseStyle mStyle;
+    QButtonGroup* mViews;
+    BrowseDatasType mBrowseDatas;
+    /// The graph is loaded only when it is first shown.
+    bool mViewBuilt = false;
+    /// The table can only be scrolled once it is on the screen and has its size.
+    bool mAlarmRowPending = false;
+    TextWidths mSummaryTexts;
+    TextWidths mTableTexts;
+
+    QString mLastExportFile;
+    /// What the file type of the last export has chosen. A copy follows it too.
+    SampleTextFormat mFileType;
+};
+
+} // namespace kt410

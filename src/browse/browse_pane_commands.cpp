@@ -1,0 +1,125 @@
+#include "browse/browse_pane.h"
+
+#include "controls/file_export.h"
+#include "foundation/delimited.h"
+#include "foundation/numbers.h"
+#include "graph/graph_widget.h"
+#include "link/upload_dialog.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+namespace kt410 {
+namespace {
+
+// The file types of the save dialog. From the fourth on, the unit is a field of its own.
+constexpr int kTabFileType = 2;
+constexpr int kFirstSeparatedFileType = 4;
+/// In the one filter that has it.
+constexpr int kLelFileType = 4;
+
+} // namespace
+
+void BrowsePane::cmdBrowse_Click(Command command)
+{
+    switch (command) {
+    case PrintCommand: print(); break;
+    case CopyCommand: copy(); break;
+    case ExportCommand: isChosen(GraphView) ? exportBitmap() : exportText(); break;
+    case SummaryCommand:
+        vfgSummary->setVisible(vfgSummary->isHidden());
+        Form_Resize();
+        break;
+    case ReturnCommand: emit returnRequested(); return;
+    }
+    refreshGraph();
+}
+
+void BrowsePane::print()
+{
+    emit printRequested({.DataType = mBrowseDatas.Types,
+                         .PrintType = isChosen(GraphView),
+                         .SeqNo = mBrowseDatas.SeqNo,
+                         .ModelName = mBrowseDatas.ModelName,
+                         .record = mBrowseDatas.record,
+                         .table = vfgBrowse->sharedTable()});
+}
+
+void BrowsePane::copy()
+{
+    try {
+        const OverridePointer hourglass;
+        if (isChosen(GraphView))
+            QGuiApplication::clipboard()->setImage(otkGraph->Picture());
+        else
+            QGuiApplication::clipboard()->setText(sampleText(u'\t'));
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::CopyFailed, failure.message()));
+    }
+}
+
+void BrowsePane::exportText()
+{
+    const Text filter = textFilter();
+    exportAs("Sample.csv", filter, [this, filter](int fileType) {
+        mFileType.separateUnits = fileType >= kFirstSeparatedFileType;
+        mFileType.volumeAsLel = fileType == kLelFileType && filter == Text::FilterTextLelAndUnits;
+
+        // No input is processed until the file is written, so no other command can run meanwhile.
+        frmUpload progress(this);
+        if (mStyle.showsExportProgress) {
+            progress.showProgress(ProgressMode::Writing);
+            progress.redraw();
+        }
+        QString text = sampleText(fileType == kTabFileType ? u'\t' : GetListSeparator());
+        if (!mBrowseDatas.IntervalData() || mStyle.intervalExportEndsWithEmptyLine)
+            text += kLineEnd;
+        return exportBytes(text);
+    });
+}
+
+void BrowsePane::exportBitmap()
+{
+    exportAs("Sample.bmp", Text::FilterBitmap, [this](int) {
+        QBuffer bitmap;
+        QImageWriter writer(&bitmap, "bmp");
+        if (!writer.write(otkGraph->Picture()))
+            throw Failure(writer.errorString());
+        return bitmap.data();
+    });
+}
+
+void BrowsePane::exportAs(const QString& defaultName, Text filter, const std::function<QByteArray(int)>& contents)
+{
+    mFileType = {};
+    const FileRequest request{.proposedPath =
+                                  proposedExportPath(mContext.run.gProgramFolder, defaultName, mLastExportFile),
+                              .filter = GetResString(filter)};
+    const auto written = exportFile(mContext.dialogs, this, request,
+                                    [&](const FileChoice& choice) { return contents(choice.filterIndex); });
+    if (written)
+        mLastExportFile = written->path;
+}
+
+Text BrowsePane::textFilter() const
+{
+    const LogKind kind = mBrowseDatas.Types;
+    if (kind != LogKind::IntervalTrend && kind != LogKind::AlarmTrend)
+        return Text::FilterText;
+    const bool offersLel = kind == LogKind::AlarmTrend || mStyle.alwaysOffersLelExport ||
+                           GasTitleText(*mBrowseDatas.record, 0).contains("%LEL");
+    return offersLel ? Text::FilterTextLelAndUnits : Text::FilterTextUnits;
+}
+
+QString BrowsePane::sampleText(QChar delimiter) const
+{
+    SampleTextFormat format = mFileType;
+    format.delimiter = delimiter;
+    format.listsUnitEvents = mContext.run.gDebugMode;
+    format.style = mStyle.text;
+    return MakeDataSample(mBrowseDatas, vfgBrowse->table(), format);
+}
+
+} // namespace kt410
