@@ -162,13 +162,15 @@ void DownloadPage::chkAutoLoad_Click(Choice choice)
 {
     Settings& settings = mContext.settings;
     const AutomaticChoice& entry = kChoices[choice];
-    if (chkAutoLoad[choice]->isChecked())
+    const bool ticked = chkAutoLoad[choice]->isChecked();
+    // No run starts under a choice that the user is about to take back. The boxes follow when the claim ends.
+    const auto claim = mSession.claim();
+    if (ticked)
         settings.*entry.setting = confirm(entry.question, entry.title);
     else if (choice != AutoDownload)
         settings.*entry.setting = false;
     else if (confirm(Text::ConfirmAutoLoadOff, Text::AutoLoadOffTitle))
         settings.gAutoLoadMode = settings.gAutoDataRemoval = settings.gAutoTerminate = false;
-    showState();
 }
 
 void DownloadPage::uclQM5103_IrDAError(int code)

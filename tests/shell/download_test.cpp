@@ -293,6 +293,21 @@ TEST_F(AutomaticRun, WaitsWhileTheLinkIsInOtherUse)
     EXPECT_EQ(stored(), kEverything);
 }
 
+TEST_F(AutomaticRun, DoesNotStartWhileTheUserIsSwitchingItOff)
+{
+    open();
+    dialogs.answers = {true};
+    dialogs.whileAsking = [this] {
+        waitForConnection();
+        clock.pause(std::chrono::seconds(10));
+    };
+    click(find("chkAutoLoad0"));
+    clock.pause(std::chrono::seconds(10));
+
+    EXPECT_EQ(simulator.countRequests("IN,R,"), 0);
+    EXPECT_TRUE(find("cmdDown0")->isEnabled());
+}
+
 struct RunFault {
     const char* name;
     void (*arrange)(AutomaticRig&);
