@@ -4,8 +4,6 @@
 
 namespace kt410 {
 
-inline constexpr char kSerialLogFileName[] = "SerialLog.log";
-
 /// The text file of every frame and event. It is opened for each line, so it can be moved or deleted at any time.
 /// A line that cannot be written is dropped: that is no reason to stop a download.
 class SerialLog {

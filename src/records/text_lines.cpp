@@ -34,7 +34,7 @@ LineDate::LineDate(const QString& line, int first)
 
 void SetSerialLog(const RunState& run, const QString& text)
 {
-    QFile file(joinPath(run.gProgramFolder, "SerialLog.log"));
+    QFile file(joinPath(run.gProgramFolder, kSerialLogFileName));
     if (!file.open(QIODevice::Append) || file.write(text.toUtf8() + kLineEnd.toUtf8()) < 0 || !file.flush())
         throw Failure(file.fileName(), file.errorString());
 }
