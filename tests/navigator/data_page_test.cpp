@@ -1,0 +1,336 @@
+#include "navigator/data_page.h"
+
+#include "platform/files.h"
+#include "sample_data/sample_folder.h"
+#include "support/log_rows.h"
+#include "support/table_lines.h"
+#include "support/widget_checks.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+namespace kt410 {
+namespace {
+
+using enum LogKind;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+QStringList rowTexts(const QTreeView* view, const QModelIndex& parent = {})
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(parent); ++row)
+        texts += view->model()->index(row, 0, parent).data().toString();
+    return texts;
+}
+
+/// Where the row is that these texts lead to. Its branch is opened.
+QPoint spotOf(QTreeView* view, const QStringList& path)
+{
+    QModelIndex index;
+    for (const QString& text : path) {
+        index = view->model()->index(int(rowTexts(view, index).indexOf(text)), 0, index);
+        EXPECT_TRUE(index.isValid()) << text.toStdString();
+    }
+    view->scrollTo(index);
+    return view->visualRect(index).topLeft() + QPoint(8, 8);
+}
+
+void clickRow(QTreeView* view, const QStringList& path, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(view->viewport(), button, {}, spotOf(view, path));
+}
+
+void doubleClick(QTreeView* view, QPoint spot)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, spot);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, spot);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, spot);
+}
+
+struct DataPageTest : testing::Test, Workspace {
+    void open()
+    {
+        page = std::make_unique<DataPage>(context, [this] { return passwordGiven; });
+        tree = find<QTreeView>("tvwLog");
+        list = find<QTreeView>("lvwLog");
+        QObject::connect(page.get(), &DataPage::viewRequested, [this](const LogRef& log) { viewed.push_back(log); });
+        CopyFont(page.get(), settings.gFont);
+        page->resize(kSmallestPage);
+        page->MakeLogTree();
+        page->show();
+    }
+
+    template <typename Control = QWidget>
+    Control* find(const QString& name) const
+    {
+        return page->findChild<Control*>(name);
+    }
+
+    QStringList detail() const { return tableLines(find<Grid>("vfgLog")->table()); }
+
+    QStringList listTitles() const
+    {
+        QStringList titles;
+        for (int col = 0; col < list->model()->columnCount(); ++col)
+            titles += list->model()->headerData(col, Qt::Horizontal).toString();
+        return titles;
+    }
+
+    /// What View Data opens now.
+    LogRef chosenLog()
+    {
+        viewed.clear();
+        click(find("cmdDetail"));
+        return viewed.empty() ? LogRef() : viewed.back();
+    }
+
+    void chooseDelete(QTreeView* view, const QStringList& path, std::optional<bool> answer = true)
+    {
+        if (answer)
+            dialogs.answers.push_back(*answer);
+        clickRow(view, path, Qt::RightButton);
+        auto* menu = find<QMenu>("mnuDeletes");
+        ASSERT_TRUE(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(find<QAction>("mnuDelete")).center());
+    }
+
+    const QStringList kFolderRows = {"Property|Value", "Type|Folder"};
+    const QStringList kMonth = {"KT-410", "S1", "03/24"};
+    const QStringList kBarHoles = kMonth + QStringList{"BarHole"};
+    const QStringList kSnapShots = kMonth + QStringList{"Normal Op Snap Log"};
+
+    Database db = database();
+    bool passwordGiven = true;
+    std::vector<LogRef> viewed;
+    std::unique_ptr<DataPage> page;
+    QTreeView* tree = nullptr;
+    QTreeView* list = nullptr;
+};
+
+TEST_F(DataPageTest, DoubleClicksLeadFromTheRootToALog)
+{
+    const LogRef log = addHeaderRow(db, BarHole, {{"Names", " hole "}});
+    open();
+    EXPECT_EQ(chosenLog(), LogRef());
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre("No data selected. Select data to view."));
+
+    clickRow(tree, {"KT-410"});
+    for (const auto& [title, item] : {std::pair("Serial No.", "S1"), {"(MM/YY)", "03/24"}, {"Folder", "BarHole"}}) {
+        EXPECT_THAT(listTitles(), ElementsAre(title, "Type", "Date/Time"));
+        EXPECT_EQ(detail(), kFolderRows);
+        EXPECT_FALSE(find("cmdDetail")->isEnabled());
+        doubleClick(list, spotOf(list, {item}));
+    }
+    EXPECT_THAT(listTitles(), ElementsAre("Name", "SerialNo", "StationID", "UserID", "Date/Time"));
+    EXPECT_EQ(list->model()->index(0, 4).data(), "3/5/2024 2:07:09 PM");
+
+    const QPoint emptySpace(20, list->viewport()->height() - 5);
+    doubleClick(list, emptySpace);
+    EXPECT_THAT(viewed, IsEmpty());
+    doubleClick(list, spotOf(list, {"hole"}));
+    doubleClick(list, emptySpace);
+    EXPECT_THAT(viewed, ElementsAre(log, log));
+}
+
+TEST_F(DataPageTest, TheButtonsOpenTheLogThatIsSelected)
+{
+    const LogRef second = addHeaderRow(db, SensorHistory, {{"Names", "B"}, {"Model", "other"}});
+    const LogRef first = addHeaderRow(db, SensorHistory, {{"Names", "a"}, {"Model", "other"}});
+    addHeaderRow(db, PowerEvents);
+    open();
+    clickRow(tree, {"other", "S1", "03/24", "Sensor Change History"});
+    EXPECT_EQ(chosenLog(), first);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(chosenLog(), second);
+
+    const int width = list->columnWidth(0);
+    for (const QStringList& order : {QStringList{"B", "a"}, {"a", "B"}}) {
+        QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, {width + 20, 5});
+        EXPECT_EQ(rowTexts(list), order);
+        EXPECT_EQ(list->currentIndex().data(), "B");
+        EXPECT_EQ(list->columnWidth(0), width);
+    }
+
+    LogRef instrumentOf;
+    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef& log) { instrumentOf = log; });
+    EXPECT_FALSE(find("cmdLogInst")->isVisible() || find("chkRawData")->isVisible());
+    find<Button>("cmdLogInst")->click();
+    EXPECT_EQ(instrumentOf, second);
+
+    clickRow(tree, kMonth);
+    EXPECT_THAT(listTitles(), ElementsAre("DataName", "Type", "Date/Time"));
+    EXPECT_EQ(detail(), kFolderRows);
+    EXPECT_EQ(chosenLog(), LogRef());
+}
+
+TEST_F(DataPageTest, TheTreeIsReadAgainOnlyWhenItIsStaleOrRegrouped)
+{
+    addHeaderRow(db, SnapShot);
+    open();
+    addHeaderRow(db, SnapShot, {{"SerialNo", "S0"}, {"UserID", "U0"}});
+    page->MakeLogTree();
+    EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), ElementsAre("S1"));
+    page->markTreeStale();
+    page->MakeLogTree();
+    EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), ElementsAre("S0", "S1"));
+
+    for (int visit = 0; visit < 2; ++visit) {
+        clickRow(tree, kSnapShots);
+        EXPECT_THAT(rowTexts(list), ElementsAre("log"));
+        EXPECT_EQ(listTitles().size(), 4);
+    }
+
+    click(find("chkLog2"));
+    click(find("chkLog0"));
+    EXPECT_THAT(settings.dataSelect, ElementsAre(false, false, true));
+    EXPECT_THAT(rowTexts(list), ElementsAre("U0", "U1"));
+    EXPECT_EQ(chosenLog(), LogRef());
+}
+
+TEST_F(DataPageTest, AFailingQueryIsReportedOnceAndThePageWorksAgainAfterwards)
+{
+    const LogRef log = addHeaderRow(db, SnapShot);
+    open();
+    const std::function<void()> commands[] = {[&] { clickRow(list, {"log"}); }, [&] { clickRow(tree, kSnapShots); },
+                                              [&] { click(find("chkLog1")); }};
+    for (const auto& command : commands) {
+        clickRow(tree, kSnapShots);
+        ASSERT_EQ(chosenLog(), log);
+        db.execute("ALTER TABLE Log_head RENAME TO Gone");
+        command();
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("KT410.mdb")));
+        EXPECT_NE(detail(), kFolderRows);
+        EXPECT_EQ(chosenLog(), LogRef());
+        EXPECT_FALSE(QApplication::overrideCursor());
+        dialogs.messages.clear();
+        db.execute("ALTER TABLE Gone RENAME TO Log_head");
+    }
+    page->MakeLogTree();
+    clickRow(tree, {"KT-410", "S1", "T1", "03/24", "Normal Op Snap Log"});
+    EXPECT_EQ(chosenLog(), log);
+}
+
+TEST_F(DataPageTest, NothingIsDeletedWithoutThePasswordAndAYesOrWhenTheDatabaseRefuses)
+{
+    const LogRef log = addHeaderRow(db, BarHole);
+    open();
+    clickRow(tree, kBarHoles);
+    passwordGiven = false;
+    chooseDelete(list, {"log"}, std::nullopt);
+    passwordGiven = true;
+    chooseDelete(list, {"log"}, false);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    db.execute("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    chooseDelete(list, {"log"});
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("Nothing was deleted"), HasText("read only"))));
+    EXPECT_EQ(rowCount("Log_head"), 1);
+    EXPECT_EQ(chosenLog(), log);
+}
+
+TEST_F(DataPageTest, ADeletedLogIsNoLongerShownOrChosen)
+{
+    const LogRef first = addHeaderRow(db, BarHole, {{"Names", "a"}});
+    addHeaderRow(db, BarHole, {{"Names", "b"}});
+    QDir().mkpath(joinPath(run.gTrendFolder, "24/03/a.Das/in the way"));
+    open();
+    clickRow(tree, kBarHoles);
+
+    chooseDelete(list, {"b"});
+    EXPECT_EQ(dialogs.questions.back().text, "Delete sample b.\r\nReady?");
+    EXPECT_THAT(rowTexts(list), ElementsAre("a"));
+    EXPECT_EQ(detail()[1], "Name|a");
+    EXPECT_EQ(chosenLog(), first);
+
+    chooseDelete(list, {"a"});
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("were deleted"), HasText("a.Das"))));
+    EXPECT_EQ(detail(), kFolderRows);
+    EXPECT_EQ(chosenLog(), LogRef());
+    page->MakeLogTree();
+    EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), IsEmpty());
+}
+
+TEST_F(DataPageTest, ASnapshotLineGoesWithAllOfItsInstrumentAndMonth)
+{
+    for (const auto& [name, user] : {std::pair("a", "O'NEIL"), {"b", "O'NEIL"}, {"c", "U2"}, {"d", "O'NEIL"}})
+        addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"Names", name}, {"UserID", user}}));
+    addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"UserID", "O'NEIL"}, {"FolderID", "04/24"}}));
+    addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"UserID", "O'NEIL"}, {"Model", "other"}}));
+    addHeaderRow(db, LeakCheck, {{"UserID", "O'NEIL"}});
+    open();
+    clickRow(tree, kSnapShots);
+    ASSERT_THAT(rowTexts(list), ElementsAre("a", "c", "d"));
+
+    chooseDelete(list, {"d"});
+    EXPECT_THAT(rowTexts(list), ElementsAre("c"));
+    EXPECT_EQ(rowCount("Log_head"), 4);
+    EXPECT_EQ(rowCount("SnapShot"), 3);
+}
+
+TEST_F(DataPageTest, AFolderIsDeletedFromTheTreeOrTheListAndItsParentIsShown)
+{
+    for (const char* model : {"A", kModelName}) {
+        for (const LogKind kind : {BarHole, BumpTest, SnapShot})
+            addHeaderRow(db, kind, {{"Model", model}});
+    }
+    open();
+    chooseDelete(tree, kBarHoles);
+    EXPECT_EQ(dialogs.questions.back().title, "Delete Data in Folder");
+    EXPECT_EQ(tree->currentIndex().data(), "03/24");
+    EXPECT_THAT(rowTexts(list), ElementsAre("BumpTest", "Normal Op Snap Log"));
+
+    chooseDelete(list, {"BumpTest"});
+    EXPECT_THAT(rowTexts(list), ElementsAre("Normal Op Snap Log"));
+
+    chooseDelete(tree, kSnapShots);
+    EXPECT_EQ(tree->currentIndex().data(), "A");
+    EXPECT_EQ(rowCount("Log_head"), 3);
+    EXPECT_EQ(rowCount("Log_head", "Model = 'A'"), 3);
+}
+
+TEST_F(DataPageTest, ARootTakesOnlyItsOwnModelWhateverIsStoredMeanwhile)
+{
+    addHeaderRow(db, SnapShot, {{"Model", "KT-410\\B"}});
+    open();
+    dialogs.whileAsking = [&] {
+        addHeaderRow(db, SnapShot);
+        page->markTreeStale();
+        page->MakeLogTree();
+    };
+    chooseDelete(tree, {"KT-410\\B"});
+    EXPECT_EQ(dialogs.questions.back().title, "Delete Samples");
+    EXPECT_THAT(rowTexts(tree), ElementsAre("KT-410"));
+    EXPECT_THAT(rowTexts(list), ElementsAre("S1"));
+}
+
+TEST_F(DataPageTest, EveryKindFitsTheSmallestPageInBothLanguages)
+{
+    sample::writeSampleData(run);
+    run.gDumpListMode = true;
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        run.gDebugMode = !run.gDebugMode;
+        open();
+        EXPECT_EQ(find("chkRawData")->isVisible(), run.gDebugMode);
+        int shown = 0;
+        for (const QString month : {"-----", "03/24"}) {
+            const QStringList path = {"KT-410", "410A0001", month};
+            clickRow(tree, path);
+            for (const QString& kind : rowTexts(list)) {
+                clickRow(tree, path + QStringList{kind});
+                EXPECT_NE(chosenLog(), LogRef()) << kind.toStdString();
+                screenshot(page.get(), QString("data_%1_%2").arg(language).arg(++shown));
+            }
+        }
+        EXPECT_GE(shown, 11);
+        EXPECT_THAT(layoutProblems(page.get()), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace kt410
