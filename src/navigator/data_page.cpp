@@ -42,7 +42,7 @@ void DataPage::connectControls()
     for (const QCheckBox* box : chkLog)
         connect(box, &QCheckBox::toggled, this, &DataPage::chkLog_Click);
     connect(cmdDetail, &Button::clicked, this, &DataPage::cmdDetail_Click);
-    connect(cmdLogInst, &Button::clicked, this, &DataPage::cmdLogInst_Click);
+    connect(cmdLogInst, &Button::clicked, this, [this] { emit instrumentRequested(LogRef(mBrowseDatas)); });
     connect(chkRawData, &QCheckBox::toggled, this, &DataPage::exportRawDataChanged);
 }
 
@@ -57,11 +57,6 @@ void DataPage::RefreshLogPanel()
     tvwLog->viewport()->update();
     lvwLog->viewport()->update();
     vfgLog->Refresh();
-}
-
-bool DataPage::gExportRawData() const
-{
-    return chkRawData->isChecked();
 }
 
 void DataPage::tvwLog_NodeClick(const QModelIndex& index)
@@ -123,16 +118,6 @@ void DataPage::cmdDetail_Click()
         return;
     }
     emit viewRequested(LogRef(mBrowseDatas));
-}
-
-void DataPage::cmdLogInst_Click()
-{
-    if (mBrowseDatas.Types == LogKind::None) {
-        mContext.dialogs.message(this, GetResString(Text::NoInstrumentData), GetResString(Text::NoInstrumentDataTitle),
-                                 MessageIcon::Information);
-        return;
-    }
-    emit instrumentRequested(LogRef(mBrowseDatas));
 }
 
 void DataPage::mnuDelete_Click()

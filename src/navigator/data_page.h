@@ -34,12 +34,11 @@ public:
     void MakeLogTree();
     void RefreshLogPanel();
 
-    /// Whether a trend that is opened also writes its raw data.
-    bool gExportRawData() const;
-
 signals:
     void viewRequested(const kt410::LogRef& log);
+    /// Names no log when none has been chosen yet.
     void instrumentRequested(const kt410::LogRef& log);
+    /// Whether a trend that is opened from now on also writes its raw data.
     void exportRawDataChanged(bool on);
 
 protected:
@@ -59,7 +58,6 @@ private:
     void lvwLog_ColumnClick();
     void chkLog_Click();
     void cmdDetail_Click();
-    void cmdLogInst_Click();
     void mnuDelete_Click();
 
     /// Runs the reading part of a command. After a failure, which it reports, no log is chosen.

@@ -3,6 +3,7 @@
 #include "controls/twips.h"
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
+#include "navigator/data_page.h"
 #include "shell/download_page.h"
 #include "shell/password_dialog.h"
 #include "shell/port_selection.h"
@@ -56,6 +57,7 @@ PageClass* frmMain::addPage(Page index, PageClass* page)
 void frmMain::makePages()
 {
     mDownloadPage = addPage(Download, new DownloadPage(mContext, mSession, this));
+    mDataPage = addPage(Data, new DataPage(mContext, mDeletionGate, this));
     mLatestPage = addPage(LatestHistory, new LatestPage(mContext, mDeletionGate, this));
     mTimelinePage = addPage(Timeline, new TimelinePage(mContext, this));
 }
@@ -66,6 +68,7 @@ void frmMain::connectDownloads()
     const DownloadSequences* downloads = mDownloads.get();
     connect(mDownloadPage, &DownloadPage::commandChosen, downloads, &DownloadSequences::cmdDown_Click);
     connect(mDownloadPage, &DownloadPage::importChosen, downloads, &DownloadSequences::cmdInportDat_Click);
+    connect(downloads, &DownloadSequences::logsStored, mDataPage, &DataPage::markTreeStale);
     connect(downloads, &DownloadSequences::poweredOff, this, &frmMain::ResetAfterPowerOff);
     connect(downloads, &DownloadSequences::terminationRequested, this, &frmMain::terminationRequested);
 }
@@ -88,6 +91,10 @@ std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
 {
     switch (item) {
     case MainMenu::Download: mDownloadPage->DispStatus(); return Download;
+    case MainMenu::Data:
+        mDataPage->MakeLogTree();
+        mDataPage->RefreshLogPanel();
+        return Data;
     case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
     case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
     default: return std::nullopt;
@@ -100,6 +107,8 @@ void frmMain::showPage(Page page)
         if (frame)
             frame->setVisible(frame == fraMenu[page]);
     }
+    if (page == Data)
+        mDataPage->setFocus();
 }
 
 void frmMain::setMenuLocked(bool locked)

@@ -8,6 +8,7 @@
 
 namespace kt410 {
 
+class DataPage;
 class DownloadPage;
 class LatestPage;
 class TimelinePage;
@@ -68,6 +69,7 @@ private:
     MainMenu* mMenu;
     std::array<Frame*, PageCount> fraMenu = {};
     DownloadPage* mDownloadPage = nullptr;
+    DataPage* mDataPage = nullptr;
     LatestPage* mLatestPage = nullptr;
     TimelinePage* mTimelinePage = nullptr;
     std::unique_ptr<DownloadSequences> mDownloads;
