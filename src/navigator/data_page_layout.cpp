@@ -16,6 +16,7 @@ namespace {
 
 constexpr Text kGroupingCaptions[] = {Text::GroupBySerialNo, Text::GroupByStationId, Text::GroupByUserId};
 constexpr int kIndentPixels = 16;
+constexpr int kListRowsToMeasure = 50;
 constexpr int kCellMarginPixels = 10;
 
 template <typename Object>
@@ -78,6 +79,7 @@ void DataPage::createControls()
     lvwLog->header()->setStretchLastSection(false);
     lvwLog->header()->setSectionsMovable(false);
     lvwLog->header()->setSectionsClickable(true);
+    lvwLog->header()->setResizeContentsPrecision(kListRowsToMeasure);
     setFocusProxy(lvwLog);
 
     vfgLog = named("vfgLog", new Grid(this));
@@ -133,9 +135,12 @@ void DataPage::layOut()
 
 void DataPage::setListColumnWidths()
 {
-    int col = 0;
-    for (const LogList::Column& column : mListModel->list().columns)
-        lvwLog->setColumnWidth(col++, toPixels(Width(lvwLog) * column.share));
+    // Never narrower than its texts: IDs often differ only at the end.
+    const auto& columns = mListModel->list().columns;
+    for (int col = 0; col < int(columns.size()); ++col) {
+        lvwLog->resizeColumnToContents(col);
+        lvwLog->setColumnWidth(col, std::max(lvwLog->columnWidth(col), toPixels(Width(lvwLog) * columns[col].share)));
+    }
 }
 
 void DataPage::setDetailColumnWidths()
