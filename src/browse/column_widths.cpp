@@ -1,5 +1,6 @@
 #include "browse/column_widths.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 
 #include <numeric>
@@ -18,7 +19,8 @@ int sum(const std::vector<int>& widths)
 /// Between the frame and the scroll bar, which a grid that is not on the screen yet has not decided on.
 int roomForColumns(const Grid& grid)
 {
-    const int rowsHeight = grid.table().Rows() * grid.rowHeight(0);
+    const int dataRows = grid.table().Rows() - grid.table().FixedRows();
+    const int rowsHeight = grid.horizontalHeader()->sizeHint().height() + dataRows * grid.rowHeight(0);
     const bool scrolls = rowsHeight > grid.height() - 2 * grid.frameWidth();
     return grid.width() - 2 * grid.frameWidth() - (scrolls ? grid.verticalScrollBar()->sizeHint().width() : 0);
 }
@@ -28,20 +30,19 @@ int roomForColumns(const Grid& grid)
 TextWidths measureTexts(const Grid& grid)
 {
     const Table& table = grid.table();
+    const QFontMetrics metrics = grid.fontMetrics();
     const int measured = std::min(table.Rows(), kRowsMeasured);
     TextWidths widths(table.Cols());
-    for (int col = 0; col < table.Cols(); ++col) {
-        QString longest;
-        for (int i = 0; i < measured; ++i) {
-            const int row = i == 0 ? 0 : int(qint64(table.Rows() - 1) * i / (measured - 1));
-            // The label of a merged row has its column to itself; the value has all the others.
-            const QString text = col > 0 && table.MergeRow(row) ? QString() : table.text(row, col);
-            if (text.size() > longest.size())
-                longest = text;
+    for (int i = 0; i < measured; ++i) {
+        const int row = i == 0 ? 0 : int(qint64(table.Rows() - 1) * i / (measured - 1));
+        // The label of a merged row has its column to itself; the value has all the others.
+        const int cols = table.MergeRow(row) ? 1 : table.Cols();
+        for (int col = 0; col < cols; ++col) {
+            const Cell cell = table.cell(row, col);
+            const int needed = std::max(metrics.horizontalAdvance(cell.text), cell.picture.width()) + kCellPadding;
+            if (!table.ColHidden(col))
+                widths[col] = std::max(widths[col], needed);
         }
-        const QFontMetrics metrics = grid.fontMetrics();
-        const int title = table.MergeRow(0) ? 0 : metrics.horizontalAdvance(table.text(0, col));
-        widths[col] = table.ColHidden(col) ? 0 : std::max(title, metrics.horizontalAdvance(longest)) + kCellPadding;
     }
     return widths;
 }

@@ -13,6 +13,20 @@ using testing::IsEmpty;
 
 using Page = PageTest;
 
+QStringList cutTexts(const Grid& grid)
+{
+    const Table& table = grid.table();
+    QStringList cut;
+    for (int row = 0; row < table.Rows(); ++row) {
+        for (int col = 0; col < table.Cols() && !table.MergeRow(row); ++col) {
+            const QString text = table.text(row, col);
+            if (!table.ColHidden(col) && grid.fontMetrics().horizontalAdvance(text) + 6 > grid.columnWidth(col))
+                cut += text;
+        }
+    }
+    return cut;
+}
+
 TEST_F(Page, EachKindGetsItsCaptionAndItsViews)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run);
@@ -215,6 +229,7 @@ TEST_F(Page, EverythingFitsTheSmallestPageInBothLanguages)
         localPage.show();
         const auto check = [&](const QString& name) {
             EXPECT_THAT(layoutProblems(&localPage), IsEmpty()) << name.toStdString();
+            EXPECT_THAT(cutTexts(*controls.summary) + cutTexts(*controls.grid), IsEmpty());
             screenshot(&localPage, "browse_" + name + u'_' + language);
         };
 
