@@ -1,6 +1,8 @@
 #include "shell/main_window.h"
 
+#include "browse/browse_page.h"
 #include "controls/twips.h"
+#include "data_view/data_view_window.h"
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
 #include "navigator/data_page.h"
@@ -30,6 +32,7 @@ frmMain::frmMain(AppContext context, Clock& clock)
 
     makePages();
     connectDownloads();
+    connectDataView();
     connect(mMenu, &MainMenu::chosen, this, &frmMain::cmdInst_Click);
     connect(&mSession, &InstrumentSession::stateChanged, this, &frmMain::updateMenu);
 
@@ -58,6 +61,7 @@ void frmMain::makePages()
 {
     mDownloadPage = addPage(Download, new DownloadPage(mContext, mSession, this));
     mDataPage = addPage(Data, new DataPage(mContext, mDeletionGate, this));
+    mBrowsePage = addPage(DataView, new BrowsePage(mContext, this));
     mLatestPage = addPage(LatestHistory, new LatestPage(mContext, mDeletionGate, this));
     mTimelinePage = addPage(Timeline, new TimelinePage(mContext, this));
 }
@@ -71,6 +75,27 @@ void frmMain::connectDownloads()
     connect(downloads, &DownloadSequences::logsStored, mDataPage, &DataPage::markTreeStale);
     connect(downloads, &DownloadSequences::poweredOff, this, &frmMain::ResetAfterPowerOff);
     connect(downloads, &DownloadSequences::terminationRequested, this, &frmMain::terminationRequested);
+}
+
+void frmMain::connectDataView()
+{
+    connect(mDataPage, &DataPage::viewRequested, this, [this](const LogRef& log) {
+        if (mBrowsePage->BrowseData(log))
+            showPage(DataView);
+    });
+    connect(mDataPage, &DataPage::exportRawDataChanged, mBrowsePage, &BrowsePage::setExportRawData);
+    connect(mBrowsePage, &BrowsePage::returnRequested, this, [this] { cmdInst_Click(MainMenu::Data); });
+    connect(mBrowsePage, &BrowsePage::trendFound, this, &frmMain::showTrend);
+}
+
+void frmMain::showTrend(const LogRef& trend)
+{
+    if (!mTrendWindow) {
+        mTrendWindow = new frmIntermittence(mContext, this);
+        // The window's reports take the same way as the page's.
+        connect(mTrendWindow, &frmIntermittence::printRequested, mBrowsePage, &BrowsePage::printRequested);
+    }
+    mTrendWindow->showTrend(trend, mBrowsePage->switches());
 }
 
 void frmMain::cmdInst_Click(MainMenu::Item item)

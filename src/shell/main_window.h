@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/context.h"
+#include "foundation/log_kind.h"
 #include "link/session.h"
 #include "shell/download_sequences.h"
 #include "shell/main_menu.h"
@@ -8,10 +9,12 @@
 
 namespace kt410 {
 
+class BrowsePage;
 class DataPage;
 class DownloadPage;
 class LatestPage;
 class TimelinePage;
+class frmIntermittence;
 
 /// The main window. It owns the files, the link and the pages, and connects them; the work is theirs.
 class frmMain : public QWidget {
@@ -42,10 +45,12 @@ private:
 
     void makePages();
     void connectDownloads();
+    void connectDataView();
     template <typename PageClass>
     PageClass* addPage(Page index, PageClass* page);
     std::optional<Page> preparePage(MainMenu::Item item);
     void showPage(Page page);
+    void showTrend(const LogRef& trend);
 
     void restoreWindow();
     void Form_Activate();
@@ -70,6 +75,8 @@ private:
     std::array<Frame*, PageCount> fraMenu = {};
     DownloadPage* mDownloadPage = nullptr;
     DataPage* mDataPage = nullptr;
+    BrowsePage* mBrowsePage = nullptr;
+    frmIntermittence* mTrendWindow = nullptr; ///< made when it is first needed
     LatestPage* mLatestPage = nullptr;
     TimelinePage* mTimelinePage = nullptr;
     std::unique_ptr<DownloadSequences> mDownloads;
