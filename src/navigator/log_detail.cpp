@@ -15,7 +15,6 @@ namespace kt410 {
 namespace {
 
 constexpr int kSummaryCols = 1 + kGasColumns;
-constexpr int kSpotSummaryRows = 9;
 constexpr int kAlarmSummaryRows = 13;
 constexpr int kIntervalSummaryRows = 17;
 
@@ -136,10 +135,22 @@ CellTable trendDetail(const StoredLog& log, const QString& trendFolder)
     return summaryTable(summary, kDataPageSummary);
 }
 
+/// A snapshot or leak check without its header or its item keeps the rows, empty.
+CellTable withAllSpotRows(CellTable table)
+{
+    if (table.Rows() <= kSummaryGasRow) {
+        table.setRows(kSummaryGasRow);
+        addGasTitles(table, {}, kDataPageSummary);
+        table.at(kSummaryGasRow, 0).text.clear();
+        table.addRow();
+    }
+    return table;
+}
+
 CellTable snapShotDetail(const StoredLog& log)
 {
     if (!log.head)
-        return emptySummary(kSpotSummaryRows, kSummaryCols, kDataPageSummary);
+        return withAllSpotRows(emptySummary(0, kSummaryCols, kDataPageSummary));
     CellTable table = beginSummary(headerOf(*log.head), kSummaryCols, kDataPageSummary);
     addProperty(table);
     addProperty(table);
@@ -149,8 +160,7 @@ CellTable snapShotDetail(const StoredLog& log)
         addGasRow(table, Text::SnapConcentration,
                   {gasOf(*log.head, 0).Enable ? readingCell(gasValue(*item, 0, "val"), scaleOf(gas)) : kNoValueText});
     }
-    table.setRows(1 + kSpotSummaryRows);
-    return table;
+    return withAllSpotRows(std::move(table));
 }
 
 QString leakModeText(int mode)
@@ -166,7 +176,7 @@ QString leakModeText(int mode)
 CellTable ShowLeakData(const StoredLog& log)
 {
     if (!log.head)
-        return emptySummary(kSpotSummaryRows, 2, kDataPageSummary);
+        return withAllSpotRows(emptySummary(0, 2, kDataPageSummary));
     const auto item = log.newestItem();
     const GasSlot extraGas = item ? gasOf(*item, kLeakExtraChannel) : GasSlot();
     const LogHeader header = headerOf(*log.head);
@@ -182,8 +192,7 @@ CellTable ShowLeakData(const StoredLog& log)
         addGasRow(table, Text::BarMark,
                   {item->text("Gas1sts"), readingCell(gasValue(*item, kLeakExtraChannel, "val"), scaleOf(extraGas))});
     }
-    table.setRows(1 + kSpotSummaryRows);
-    return table;
+    return withAllSpotRows(std::move(table));
 }
 
 /// The cells after the date and the title, for a gas that the header names.

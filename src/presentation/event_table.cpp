@@ -5,13 +5,11 @@
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "foundation/texts.h"
+#include "records/events/gas_events.h"
 #include "records/log_queries.h"
 
 namespace kt410 {
 namespace {
-
-/// The GasNo of an event that concerns the instrument rather than a gas.
-constexpr int kBodyGasNo = 15;
 
 QString channel(const Row& item)
 {

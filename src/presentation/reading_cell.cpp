@@ -1,12 +1,10 @@
 #include "presentation/reading_cell.h"
 
 #include "foundation/numbers.h"
+#include "records/history/history.h"
 
 namespace kt410 {
 namespace {
-
-constexpr int kJudgedFail = 1;
-constexpr int kJudgedPass = 2;
 
 QString withSuffixIfNumber(const QString& text, const QString& suffix)
 {
@@ -36,8 +34,8 @@ QString sampleCell(float value, const GasScale& scale, int unitCode)
 QString judgeText(int judge)
 {
     switch (judge) {
-    case kJudgedFail: return "FAIL";
-    case kJudgedPass: return "PASS";
+    case BumpJudge::Fail: return "FAIL";
+    case BumpJudge::Pass: return "PASS";
     default: return kNoValueText;
     }
 }
