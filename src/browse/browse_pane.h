@@ -126,7 +126,7 @@ private:
     void exportBitmap();
     void exportAs(const QString& defaultName, Text filter, const std::function<QByteArray(int filterIndex)>& contents);
     Text textFilter() const;
-    QString sampleText(QChar delimiter) const;
+    SampleTextFormat textFormat(QChar delimiter) const;
 
     void measureGrids();
     void placeTopRow();

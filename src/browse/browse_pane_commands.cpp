@@ -54,7 +54,7 @@ void BrowsePane::copy()
         if (isChosen(GraphView))
             QGuiApplication::clipboard()->setImage(otkGraph->Picture());
         else
-            QGuiApplication::clipboard()->setText(sampleText(u'\t'));
+            QGuiApplication::clipboard()->setText(MakeDataSample(mBrowseDatas, vfgBrowse->table(), textFormat(u'\t')));
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::CopyFailed, failure.message()));
     }
@@ -63,7 +63,10 @@ void BrowsePane::copy()
 void BrowsePane::exportText()
 {
     const Text filter = textFilter();
-    exportAs("Sample.csv", filter, [this, filter](int fileType) {
+    // The export keeps its own hold on the log, whatever the pane comes to show while its dialogs are open.
+    const BrowseDatasType log = mBrowseDatas;
+    const std::shared_ptr<const Table> table = vfgBrowse->sharedTable();
+    exportAs("Sample.csv", filter, [&](int fileType) {
         mFileType.separateUnits = fileType >= kFirstSeparatedFileType;
         mFileType.volumeAsLel = fileType == kLelFileType && filter == Text::FilterTextLelAndUnits;
 
@@ -73,8 +76,8 @@ void BrowsePane::exportText()
             progress.showProgress(ProgressMode::Writing);
             progress.redraw();
         }
-        QString text = sampleText(fileType == kTabFileType ? u'\t' : GetListSeparator());
-        if (!mBrowseDatas.IntervalData() || mStyle.intervalExportEndsWithEmptyLine)
+        QString text = MakeDataSample(log, *table, textFormat(fileType == kTabFileType ? u'\t' : GetListSeparator()));
+        if (!log.IntervalData() || mStyle.intervalExportEndsWithEmptyLine)
             text += kLineEnd;
         return exportBytes(text);
     });
@@ -113,13 +116,13 @@ Text BrowsePane::textFilter() const
     return offersLel ? Text::FilterTextLelAndUnits : Text::FilterTextUnits;
 }
 
-QString BrowsePane::sampleText(QChar delimiter) const
+SampleTextFormat BrowsePane::textFormat(QChar delimiter) const
 {
     SampleTextFormat format = mFileType;
     format.delimiter = delimiter;
     format.listsUnitEvents = mContext.run.gDebugMode;
     format.style = mStyle.text;
-    return MakeDataSample(mBrowseDatas, vfgBrowse->table(), format);
+    return format;
 }
 
 } // namespace kt410

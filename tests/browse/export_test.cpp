@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 
 namespace kt410 {
 namespace {
@@ -133,6 +134,20 @@ TEST_F(Export, AnOldFileSurvivesNoAndAFullDisk)
     EXPECT_THAT(page.findChildren<QDialog*>(), IsEmpty());
     exported(ui);
     EXPECT_EQ(dialogs.fileRequests.back().proposedPath, path("Sample.csv"));
+}
+
+TEST_F(Export, WritesTheLogThatWasShownWhateverHappensUnderItsProgressWindow)
+{
+    const LogRef other = shortAlarmTrend();
+    open(mixedTrend());
+    bool progressShown = false;
+    QTimer::singleShot(0, &page, [&] {
+        const auto* progress = page.findChild<QDialog*>();
+        progressShown = progress && progress->isVisible();
+        page.BrowseData(other);
+    });
+    EXPECT_EQ(exported(ui), golden("interval.csv"));
+    EXPECT_TRUE(progressShown);
 }
 
 TEST_F(Export, TheHiddenCopyCommandFollowsTheViewAndTheLastFileType)
