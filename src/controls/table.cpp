@@ -36,9 +36,9 @@ int CellTable::addRow(const QStringList& texts)
 void CellTable::SetGridRow(int row, int startCol, bool fill, const QStringList& texts)
 {
     const int count = int(texts.size());
-    const int end = fill && count > 0 ? int(mColumns.size()) : std::min(startCol + count, int(mColumns.size()));
+    const int end = fill ? int(mColumns.size()) : std::min(startCol + count, int(mColumns.size()));
     for (int col = startCol; col < end; ++col)
-        at(row, col).text = texts[std::min(col - startCol, count - 1)];
+        at(row, col).text = texts.value(std::min(col - startCol, count - 1));
 }
 
 void CellTable::setAlignment(Qt::Alignment alignment)
