@@ -7,6 +7,9 @@
 namespace kt410 {
 namespace {
 
+// GCC 12 at -O2 takes the moved-from optional<FileChoice> for uninitialised, wrongly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <typename T>
 T nextAnswer(std::deque<T>& answers, const QString& dialog)
 {
@@ -14,10 +17,11 @@ T nextAnswer(std::deque<T>& answers, const QString& dialog)
         ADD_FAILURE() << "unexpected dialog: " << dialog.toStdString();
         return {};
     }
-    T answer = answers.front();
+    T answer = std::move(answers.front());
     answers.pop_front();
     return answer;
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 
