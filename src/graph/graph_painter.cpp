@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 
 namespace kt410 {
 namespace {
@@ -20,6 +21,7 @@ constexpr double kMarkHalfWidth = 41.5;
 constexpr double kMarkHeight = 110;
 constexpr double kLabelAboveMark = 240;
 constexpr double kLabelBelowMark = 120;
+constexpr double kLabelGap = 60; ///< between two labels of marks in a row
 
 constexpr double kTitleDistance = 1.5; ///< from the plot, in lines
 constexpr double kGridFade = 0.8;
@@ -194,13 +196,21 @@ void GraphPainter::DrawEvents()
     mPainter.setFont(font);
     mMetrics = QFontMetricsF(font, mPainter.device());
 
+    // Each row's labels come in the order of time. One that would run into the label before it is left out, while
+    // its mark stays to be seen and clicked.
+    std::map<int, double> rowTakenUpTo;
     const auto drawEvent = [&](int series, double seconds, const QString& text, Pointing pointing, QColor color) {
         if (text.isEmpty() || !mModel.EventVisible(series) || !mLayout.timeRange().contains(seconds))
             return;
         const QPointF apex(mLayout.xPos(seconds), mLayout.MarkRow(series));
         const double drop = mLayout.isLeft(series) ? -kLabelAboveMark : kLabelBelowMark;
         DrawEventMark(apex, pointing, color);
-        print(text, centredLeft(text, apex.x()), apex.y() + twips(drop), color);
+        const double left = centredLeft(text, apex.x());
+        const auto [taken, isFirst] = rowTakenUpTo.try_emplace(series, left);
+        if (!isFirst && left <= taken->second)
+            return;
+        taken->second = left + TextWidth(text) + twips(kLabelGap);
+        print(text, left, apex.y() + twips(drop), color);
     };
     for (int i = 0; i < mModel.SampleDataCount(); ++i) {
         for (const GraphEvent& event : mModel.series(i).Events)

@@ -120,6 +120,31 @@ TEST(GraphPainter, PaperKeepsMarksOnTheirTimeAndPensInThreeHundredthsOfAnInch)
     }
 }
 
+TEST(GraphPainter, LeavesOutALabelThatWouldRunIntoTheOneBeforeButKeepsItsMark)
+{
+    GraphModel graph = graphOf(std::vector<float>(101, 8));
+    addEvent(graph, 0, 50, "WARNING");
+    const Sheet alone(graph);
+    addEvent(graph, 0, 51, "ALARM");
+    addEvent(graph, 0, 90, "NORMAL");
+    const Sheet crowded(graph);
+
+    // A single series has its marks in a row near the bottom, with their labels below them.
+    const GraphLayout& layout = crowded.layout;
+    const double apex = layout.MarkRow(0);
+    const auto part = [&](const Sheet& sheet, double from, double to, double top, double height) {
+        return sheet.image.copy(QRectF(layout.xPos(from), top, layout.xPos(to) - layout.xPos(from), height).toRect());
+    };
+    const double labelTop = apex + 120.0 / 15;
+    EXPECT_EQ(part(crowded, 40, 75, labelTop, 20), part(alone, 40, 75, labelTop, 20));
+    EXPECT_NE(part(crowded, 80, 100, labelTop, 20), part(alone, 80, 100, labelTop, 20));
+    const double markTop = apex - 110.0 / 15;
+    const auto marks = [&](const Sheet& sheet) {
+        return boundsOf(sheet.image, kTraceColor, {QPointF(layout.xPos(40), markTop), QPointF(layout.xPos(75), apex)});
+    };
+    EXPECT_GT(marks(crowded).right(), marks(alone).right() + 3);
+}
+
 TEST(GraphLayout, SplitsTheSeriesBetweenTheSides)
 {
     GraphModel graph = flatGraph(10);
