@@ -29,6 +29,21 @@ inline QStringList columnTexts(const Table& table, int col)
     return texts;
 }
 
+/// The texts of a grid that their column is too narrow for.
+inline QStringList cutTexts(const Grid& grid)
+{
+    const Table& table = grid.table();
+    QStringList cut;
+    for (int row = 0; row < table.Rows(); ++row) {
+        for (int col = 0; col < table.Cols() && !table.MergeRow(row); ++col) {
+            const QString text = table.text(row, col);
+            if (!table.ColHidden(col) && grid.fontMetrics().horizontalAdvance(text) + 6 > grid.columnWidth(col))
+                cut += text;
+        }
+    }
+    return cut;
+}
+
 /// The controls of the page or of the window.
 struct BrowseControls {
     explicit BrowseControls(QWidget* owner) : pane(owner) {}

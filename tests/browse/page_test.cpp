@@ -13,20 +13,6 @@ using testing::IsEmpty;
 
 using Page = PageTest;
 
-QStringList cutTexts(const Grid& grid)
-{
-    const Table& table = grid.table();
-    QStringList cut;
-    for (int row = 0; row < table.Rows(); ++row) {
-        for (int col = 0; col < table.Cols() && !table.MergeRow(row); ++col) {
-            const QString text = table.text(row, col);
-            if (!table.ColHidden(col) && grid.fontMetrics().horizontalAdvance(text) + 6 > grid.columnWidth(col))
-                cut += text;
-        }
-    }
-    return cut;
-}
-
 TEST_F(Page, EachKindGetsItsCaptionAndItsViews)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run);

@@ -1,6 +1,7 @@
 #include "browse/browse_fixture.h"
 #include "data_view/data_view_window.h"
 #include "presentation/log_images.h"
+#include "sample_data/sample_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,23 +111,28 @@ TEST_F(DataViewWindow, ExportsItsOwnTextAndRemembersTheFileButNotItsType)
 
 TEST_F(DataViewWindow, EverythingFitsItsSmallestSizeInBothLanguages)
 {
-    const LogRef trend = alarmTrend(alarmTime);
+    const sample::SampleLogs logs = sample::writeSampleData(run);
     mainWindow.resize(100, 100);
     for (const QString language : {"en_US", "ja_JP"}) {
         const ScopedLocale locale(language);
         settings.gFont = Settings().gFont;
         frmIntermittence localWindow(context, &mainWindow);
         const BrowseControls controls(&localWindow);
-        whenModal([&](QWidget*) {
-            EXPECT_EQ(localWindow.size(), QSize(776, 550));
-            for (QRadioButton* view : {controls.tableOption, controls.graphOption}) {
-                click(view);
-                EXPECT_THAT(layoutProblems(&localWindow), IsEmpty());
-                screenshot(&localWindow, "data_view_" + view->objectName() + u'_' + language);
-            }
-            localWindow.close();
-        });
-        localWindow.showTrend(trend, {});
+        for (const LogRef& trend : {logs.alarmTrend, logs.intervalTrend}) {
+            whenModal([&](QWidget*) {
+                EXPECT_EQ(localWindow.size(), QSize(776, 550));
+                for (QRadioButton* view : {controls.tableOption, controls.graphOption}) {
+                    click(view);
+                    EXPECT_THAT(layoutProblems(&localWindow), IsEmpty());
+                    EXPECT_THAT(cutTexts(*controls.summary) + cutTexts(*controls.grid), IsEmpty());
+                    screenshot(
+                        &localWindow,
+                        QString("data_view_kind%1_%2_%3").arg(int(trend.Types)).arg(view->objectName(), language));
+                }
+                localWindow.close();
+            });
+            localWindow.showTrend(trend, {});
+        }
     }
 }
 
