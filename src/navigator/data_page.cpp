@@ -104,6 +104,8 @@ void DataPage::chkLog_Click()
     mLogTreeStale = true;
     if (mContext.run.gDatabasePath.isEmpty())
         return;
+    // Nothing yields while the tree is built, so no other command can come in meanwhile: the boxes and the main
+    // menu keep the states they have.
     readLogs([this] {
         rebuildTree();
         openNode(*mTreeModel->tree().top().children.front());

@@ -185,9 +185,13 @@ TEST_F(DataPageTest, TheTreeIsReadAgainOnlyWhenItIsStaleOrRegrouped)
         EXPECT_EQ(listTitles().size(), 4);
     }
 
+    // Regrouping leaves every box as usable as it was.
+    find("chkLog1")->setEnabled(false);
     click(find("chkLog2"));
     click(find("chkLog0"));
     EXPECT_THAT(settings.dataSelect, ElementsAre(false, false, true));
+    EXPECT_THAT((std::vector{find("chkLog0")->isEnabled(), find("chkLog1")->isEnabled(), find("chkLog2")->isEnabled()}),
+                ElementsAre(true, false, true));
     EXPECT_THAT(rowTexts(list), ElementsAre("U0", "U1"));
     EXPECT_EQ(chosenLog(), LogRef());
 }
@@ -255,21 +259,44 @@ TEST_F(DataPageTest, ADeletedLogIsNoLongerShownOrChosen)
     EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), IsEmpty());
 }
 
-TEST_F(DataPageTest, ASnapshotLineGoesWithAllOfItsInstrumentAndMonth)
+TEST_F(DataPageTest, ASnapshotOrLeakLineGoesWithAllOfItsInstrumentAndMonth)
 {
-    for (const auto& [name, user] : {std::pair("a", "O'NEIL"), {"b", "O'NEIL"}, {"c", "U2"}, {"d", "O'NEIL"}})
-        addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"Names", name}, {"UserID", user}}));
-    addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"UserID", "O'NEIL"}, {"FolderID", "04/24"}}));
-    addItemRow(db, "SnapShot", addHeaderRow(db, SnapShot, {{"UserID", "O'NEIL"}, {"Model", "other"}}));
-    addHeaderRow(db, LeakCheck, {{"UserID", "O'NEIL"}});
-    open();
-    clickRow(tree, kSnapShots);
-    ASSERT_THAT(rowTexts(list), ElementsAre("a", "c", "d"));
+    struct Case {
+        LogKind kind;
+        QString table;
+        QString folder;
+        LogKind otherKind; ///< shares the IDs and the month, and stays
+    };
+    const Case cases[] = {{SnapShot, "SnapShot", "Normal Op Snap Log", LeakCheck},
+                          {LeakCheck, "Leak", "Leak Check Snap Log", SnapShot}};
+    for (const auto& [kind, table, folder, otherKind] : cases) {
+        for (const char* emptied : {"Log_head", "SnapShot", "Leak"})
+            db.execute(QString("DELETE FROM ") + emptied);
+        // Items that carry the IDs of their log, as leak checks do, go by their log all the same.
+        const auto addLog = [&](const SqlFields& fields) {
+            const LogRef log = addHeaderRow(db, kind, fields);
+            const Row head = *db.firstRow("SELECT * FROM Log_head WHERE SeqNo = ?", {log.SeqNo});
+            SqlFields ids;
+            for (const QString column : {"SerialNo", "StationID", "UserID", "FolderID"}) {
+                if (column != "FolderID" || table == "Leak")
+                    ids.emplace_back(column, head.value(column));
+            }
+            addItemRow(db, table, log, ids);
+        };
+        for (const auto& [name, user] : {std::pair("a", "O'NEIL"), {"b", "O'NEIL"}, {"c", "U2"}, {"d", "O'NEIL"}})
+            addLog({{"Names", name}, {"UserID", user}});
+        addLog({{"UserID", "O'NEIL"}, {"FolderID", "04/24"}});
+        addLog({{"UserID", "O'NEIL"}, {"Model", "other"}});
+        addHeaderRow(db, otherKind, {{"UserID", "O'NEIL"}});
+        open();
+        clickRow(tree, kMonth + QStringList{folder});
+        ASSERT_THAT(rowTexts(list), ElementsAre("a", "c", "d"));
 
-    chooseDelete(list, {"d"});
-    EXPECT_THAT(rowTexts(list), ElementsAre("c"));
-    EXPECT_EQ(rowCount("Log_head"), 4);
-    EXPECT_EQ(rowCount("SnapShot"), 3);
+        chooseDelete(list, {"d"});
+        EXPECT_THAT(rowTexts(list), ElementsAre("c"));
+        EXPECT_EQ(rowCount("Log_head"), 4);
+        EXPECT_EQ(rowCount(table), 3);
+    }
 }
 
 TEST_F(DataPageTest, AFolderIsDeletedFromTheTreeOrTheListAndItsParentIsShown)
