@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FrameDecoder decoder;
     for (qsizetype at = 0; at < stream.size(); at += qsizetype(chunk)) {
-        for (const ReceivedFrame& frame : decoder.feed(QByteArrayView(stream).sliced(at, std::min(qsizetype(chunk), stream.size() - at)))) {
+        for (const ReceivedFrame& frame :
+             decoder.feed(QByteArrayView(stream).sliced(at, std::min(qsizetype(chunk), stream.size() - at)))) {
             if (!frame.text)
                 continue;
             for (Command& command : commands)
