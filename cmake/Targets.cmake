@@ -5,7 +5,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Clang has no -Wshadow=local.
     add_compile_options(-Wno-unknown-warning-option)
 endif()
-if(KT410_SANITIZE)
+if(KT410_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(KT410_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
