@@ -85,7 +85,7 @@ void createTable(Database& database, const TableDefinition& table)
 void CreateLogDatabase(const QString& path)
 {
     if (path.isEmpty())
-        throw Failure("no database path");
+        throw Failure(GetResString(Text::NoLogDatabase));
     if (QFileInfo::exists(path))
         return;
 
@@ -107,6 +107,11 @@ void CreateLogDatabase(const QString& path)
 
 Database openLogDatabase(const QString& path)
 {
+    // After a failed start the path is empty, and every command that needs the logs says so in the user's language.
+    if (path.isEmpty())
+        throw Failure(GetResString(Text::NoLogDatabase));
+    if (!QFileInfo::exists(path))
+        throw Failure(path, GetResString(Text::DatabaseMissing));
     Database database(path);
     QStringList present;
     database.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {},

@@ -1,11 +1,17 @@
 #include "foundation/memory_image.h"
 #include "foundation/schema.h"
+#include "foundation/texts.h"
 #include "foundation/work_file.h"
 #include "platform/files.h"
 #include "support/fixtures.h"
 
 namespace kt410 {
 namespace {
+
+auto failsWith(Text cause)
+{
+    return testing::ThrowsMessage<Failure>(testing::HasSubstr(GetResString(cause).toStdString()));
+}
 
 TEST(SchemaTest, TheDatabaseHasItsTablesAndFindsItemsByIndex)
 {
@@ -30,9 +36,12 @@ TEST(SchemaTest, TheDatabaseIsCreatedWholeOrNotAtAll)
         const ScopedFileSizeLimit fullDisk(20'000);
         EXPECT_THROW(CreateLogDatabase(path), Failure);
     }
-    EXPECT_THROW(openLogDatabase(path), Failure);
+    EXPECT_THAT([&] { openLogDatabase(path); }, failsWith(Text::DatabaseMissing));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    EXPECT_THROW(CreateLogDatabase(""), Failure);
+    // After a failed start the path is empty.
+    const auto noDatabase = failsWith(Text::NoLogDatabase);
+    EXPECT_THAT([] { CreateLogDatabase(""); }, noDatabase);
+    EXPECT_THAT([] { openLogDatabase(""); }, noDatabase);
 
     CreateLogDatabase(path);
     EXPECT_NO_THROW(openLogDatabase(path));

@@ -44,6 +44,16 @@ TEST_F(DatabaseTest, ValuesTakeTheirStoredFormAndCannotChangeAStatement)
     EXPECT_THAT(stored(), ElementsAre("'O''NEIL'", "''", "0.1", "1", "70000", "'2024-03-31 02:30:00'", "NULL", "NULL"));
 }
 
+TEST_F(DatabaseTest, KeysGoOnPastSixteenBitsUntilNoneIsLeft)
+{
+    database.insert("t", {{"SeqNo", 70'000}});
+    EXPECT_EQ(database.nextSeqNo("t"), 70'001);
+    EXPECT_EQ(database.firstRow("SELECT SeqNo FROM t")->integer("SeqNo"), 70'000);
+
+    database.insert("t", {{"SeqNo", std::numeric_limits<int>::max()}});
+    EXPECT_THROW(database.nextSeqNo("t"), Failure);
+}
+
 TEST_F(DatabaseTest, NullAndUnfitValuesReadAsTheFallback)
 {
     const Row row = *database.firstRow("SELECT NULL AS Blank, 'x' AS Word, 1e300 AS Huge, -1 AS Yes");
