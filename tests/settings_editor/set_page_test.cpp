@@ -279,6 +279,7 @@ TEST_F(SetPageTest, FitsInBothLanguagesWithOrWithoutServiceMode)
             run.gServiceMode = service;
             shown.DispOption();
             EXPECT_THAT(layoutProblems(&shown), IsEmpty()) << name;
+            EXPECT_THAT(cutColumns(control<Grid>(shown, "vfgOption")), IsEmpty()) << name;
             EXPECT_EQ(control(shown, "cmdOptionDisp8")->isVisible(), service);
             screenshot(&shown, name + locale);
         };
