@@ -1,5 +1,9 @@
 #include "main_window_fixture.h"
 
+#include "graph/graph_widget.h"
+#include "navigator/data_page.h"
+#include "sample_data/sample_folder.h"
+
 #include <QLineEdit>
 
 namespace kt410 {
@@ -25,6 +29,23 @@ TEST_F(SettingsPages, TheSetPageShowsTheReadInstrumentAndItsCalibrationPanelLock
     choose(MainMenu::InstrumentInfo);
     EXPECT_TRUE(find("fraMenu1")->isVisible());
     EXPECT_EQ(find<QLabel>("lblInst3")->text(), "KT410-0001");
+}
+
+TEST_F(SettingsPages, ATraceColourGoesToItsSeriesOfTheShownGraph)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run);
+    open();
+    choose(MainMenu::Data);
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);
+    const GraphModel& graph = find<uclOtkGraph>("otkGraph")->model();
+    ASSERT_EQ(graph.SampleDataCount(), 1);
+
+    choose(MainMenu::Set);
+    dialogs.colors = {QColor(Qt::blue), QColor(Qt::cyan)};
+    for (const char* hidden : {"cmdOptionDisp1", "cmdOptionDisp6"})
+        find<QPushButton>(hidden)->click();
+    EXPECT_EQ(graph.series(0).Color, Qt::blue);
+    EXPECT_EQ(settings.gTraceColors[0], Qt::blue);
 }
 
 } // namespace
