@@ -20,6 +20,7 @@ TEST_F(SettingsPages, TheSetPageShowsTheReadInstrumentAndItsCalibrationPanelLock
     ASSERT_TRUE(find("fraMenu5")->isVisible());
     EXPECT_EQ(find<QLineEdit>("txtOption0")->text(), "KT410-0001");
     EXPECT_THAT(layoutProblems(window.get()), testing::IsEmpty());
+    screenshot(window.get(), "main_set");
 
     click(find("cmdOption2"));
     EXPECT_FALSE(find("cmdInst0")->isEnabled());
