@@ -45,4 +45,30 @@ void frmFsDialog::cmdOK_Click()
     accept();
 }
 
+void CopyInstrument(clsInstrument& dest, const clsInstrument& src)
+{
+    for (int i = 0; i < kIdListSize; ++i) {
+        if (src.Change_StationList[i])
+            dest.setStationList(i, src.StationList(i));
+        if (src.Change_UserList[i])
+            dest.setUserList(i, src.UserList(i));
+    }
+    using I = clsInstrument;
+    static constexpr struct {
+        bool InstrumentChanges::*changed;
+        int (I::*value)() const;
+        void (I::*setValue)(int);
+    } kSettings[] = {
+        {&I::Change_CalLimit, &I::CalLimit, &I::setCalLimit},
+        {&I::Change_DispCalLimit, &I::DispCalLimit, &I::setDispCalLimit},
+        {&I::Change_CalCheck, &I::CalCheck, &I::setCalCheck},
+        {&I::Change_AutoZero, &I::AutoZero, &I::setAutoZero},
+        {&I::Change_FlowLevel, &I::FlowLevel, &I::setFlowLevel},
+    };
+    for (const auto& setting : kSettings) {
+        if (src.*setting.changed)
+            (dest.*setting.setValue)((src.*setting.value)());
+    }
+}
+
 } // namespace kt410

@@ -25,4 +25,7 @@ private:
     DetailGrid* vfgDatas;
 };
 
+/// Copies into `dest` the items that the dialog edits and that are flagged in `src`, each through its setter.
+void CopyInstrument(clsInstrument& dest, const clsInstrument& src);
+
 } // namespace kt410

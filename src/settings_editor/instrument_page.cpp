@@ -5,9 +5,10 @@
 #include "presentation/due_dates.h"
 #include "records/log_queries.h"
 #include "settings_editor/cell_marks.h"
+#include "settings_editor/column_widths.h"
 #include "settings_editor/named_control.h"
 
-#include <QHeaderView>
+#include <numeric>
 
 namespace kt410 {
 namespace {
@@ -102,7 +103,6 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
     Move(vfgBump, 3000, 1920, 4935, 855);
     vfgBump->hide();
     vfgInst->hide();
-    vfgInst->horizontalHeader()->setStretchLastSection(true);
 
     connect(&session, &InstrumentSession::stateChanged, this, [this] {
         if (mMode != Mode::Sample)
@@ -235,10 +235,15 @@ CellTable InstrumentPage::alarmTable(const clsInstrument& instrument) const
 
 void InstrumentPage::fitColumns()
 {
-    // The last column takes the rest.
-    constexpr double kShares[] = {0.19, 0.25, 0.12, 0.12, 0.12};
-    for (int col = 0; col + 1 < vfgInst->table().Cols(); ++col)
-        vfgInst->setColWidth(col, Width(vfgInst) * kShares[col]);
+    // The last column takes the rest; a date or a title in Japanese may need more than its part.
+    std::vector<double> shares = {0.19, 0.25, 0.12, 0.12, 0.12};
+    std::vector<int> cols;
+    const int count = vfgInst->table().Cols();
+    shares.resize(count - 1);
+    shares.push_back(1 - std::accumulate(shares.begin(), shares.end(), 0.0));
+    for (int col = 0; col < count; ++col)
+        cols.push_back(col);
+    shareWidth(vfgInst, cols, shares, toTwips(vfgInst->viewport()->width()));
     for (int col = GasColumn; col < StelColumn; ++col)
         vfgInstSensor->setColWidth(col, (Width(vfgInstSensor) - 100) / 3);
 }

@@ -3,6 +3,7 @@
 #include "controls/twips.h"
 #include "foundation/texts.h"
 #include "settings_editor/cell_marks.h"
+#include "settings_editor/column_widths.h"
 #include "settings_editor/gas_dialog.h"
 #include "settings_editor/option_rules.h"
 
@@ -137,11 +138,16 @@ Cell& OptionGrid::cellAt(Column column, int channel)
 
 void OptionGrid::fitColumns()
 {
-    int shown = 0;
+    std::vector<int> shown;
+    for (int col = 0; col < table().Cols(); ++col) {
+        if (!table().ColHidden(col))
+            shown.push_back(col);
+    }
+    const double room = Width(this) - 100;
     for (int col = 0; col < table().Cols(); ++col)
-        shown += !table().ColHidden(col);
-    for (int col = 0; col < table().Cols(); ++col)
-        setColWidth(col, (Width(this) - 100) / shown);
+        setColWidth(col, room / double(shown.size()));
+    // The service layout's eight columns do not all fit their titles in an equal share.
+    shareWidth(this, shown, room);
 }
 
 std::optional<CellEditor> OptionGrid::vfgOption_BeforeEdit(int row, int col)

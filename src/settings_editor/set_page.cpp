@@ -199,7 +199,18 @@ void SetPage::showCalibration(bool open)
 
 void SetPage::editDetails()
 {
-    frmFsDialog(mContext, mSession.mInstrument, this).exec();
+    // An automatic download may read another instrument while the dialog is open, so the dialog edits a copy, and
+    // the edits go only into the instrument that it was opened for.
+    const auto instrumentAtHand = [this] { return std::pair(mSession.link().connectionNumber(), mSession.isRead()); };
+    const auto openedFor = instrumentAtHand();
+    clsInstrument edited = mSession.mInstrument;
+    edited.ClearChangeFlags();
+    if (frmFsDialog(mContext, edited, this).exec() == QDialog::Accepted) {
+        if (instrumentAtHand() == openedFor)
+            CopyInstrument(mSession.mInstrument, edited);
+        else
+            mContext.dialogs.error(this, GetResString(Text::DetailsForAnotherInstrument));
+    }
     DispOption();
 }
 

@@ -3,9 +3,12 @@
 #include "browse/browse_page.h"
 #include "controls/twips.h"
 #include "data_view/data_view_window.h"
+#include "graph/graph_widget.h"
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
 #include "navigator/data_page.h"
+#include "settings_editor/instrument_page.h"
+#include "settings_editor/set_page.h"
 #include "shell/download_page.h"
 #include "shell/password_dialog.h"
 #include "shell/port_selection.h"
@@ -33,6 +36,7 @@ frmMain::frmMain(AppContext context, Clock& clock)
     makePages();
     connectDownloads();
     connectDataView();
+    connectSettings();
     connect(mMenu, &MainMenu::chosen, this, &frmMain::cmdInst_Click);
     connect(&mSession, &InstrumentSession::stateChanged, this, &frmMain::updateMenu);
 
@@ -60,9 +64,11 @@ PageClass* frmMain::addPage(Page index, PageClass* page)
 void frmMain::makePages()
 {
     mDownloadPage = addPage(Download, new DownloadPage(mContext, mSession, this));
+    mInstrumentPage = addPage(InstrumentInfo, new InstrumentPage(mContext, mSession, this));
     mDataPage = addPage(Data, new DataPage(mContext, mDeletionGate, this));
     mBrowsePage = addPage(DataView, new BrowsePage(mContext, this));
     mLatestPage = addPage(LatestHistory, new LatestPage(mContext, mDeletionGate, this));
+    mSetPage = addPage(Set, new SetPage(mContext, mSession, this));
     mTimelinePage = addPage(Timeline, new TimelinePage(mContext, this));
 }
 
@@ -86,6 +92,22 @@ void frmMain::connectDataView()
     connect(mDataPage, &DataPage::exportRawDataChanged, mBrowsePage, &BrowsePage::setExportRawData);
     connect(mBrowsePage, &BrowsePage::returnRequested, this, [this] { cmdInst_Click(MainMenu::Data); });
     connect(mBrowsePage, &BrowsePage::trendFound, this, &frmMain::showTrend);
+}
+
+void frmMain::connectSettings()
+{
+    connect(mDataPage, &DataPage::instrumentRequested, this, [this](const LogRef& log) {
+        if (mInstrumentPage->showLogInstrument(log))
+            showPage(InstrumentInfo);
+    });
+    connect(mSetPage, &SetPage::menuLockChanged, this, &frmMain::setMenuLocked);
+    connect(mSetPage, &SetPage::spanSelectChanged, mInstrumentPage, &InstrumentPage::setSpanSelect);
+    connect(mSetPage, &SetPage::traceColorChanged, this, [this](int series, const QColor& color) {
+        if (auto* graph = mBrowsePage->findChild<uclOtkGraph*>("otkGraph")) {
+            graph->model().setValueColor(series, color);
+            graph->Refresh();
+        }
+    });
 }
 
 void frmMain::showTrend(const LogRef& trend)
@@ -116,11 +138,13 @@ std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
 {
     switch (item) {
     case MainMenu::Download: mDownloadPage->DispStatus(); return Download;
+    case MainMenu::InstrumentInfo: mInstrumentPage->DispInstrument(); return InstrumentInfo;
     case MainMenu::Data:
         mDataPage->MakeLogTree();
         mDataPage->RefreshLogPanel();
         return Data;
     case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
+    case MainMenu::Set: mSetPage->DispOption(); return Set;
     case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
     default: return std::nullopt;
     }

@@ -12,7 +12,9 @@ namespace kt410 {
 class BrowsePage;
 class DataPage;
 class DownloadPage;
+class InstrumentPage;
 class LatestPage;
+class SetPage;
 class TimelinePage;
 class frmIntermittence;
 
@@ -46,6 +48,7 @@ private:
     void makePages();
     void connectDownloads();
     void connectDataView();
+    void connectSettings();
     template <typename PageClass>
     PageClass* addPage(Page index, PageClass* page);
     std::optional<Page> preparePage(MainMenu::Item item);
@@ -74,10 +77,12 @@ private:
     MainMenu* mMenu;
     std::array<Frame*, PageCount> fraMenu = {};
     DownloadPage* mDownloadPage = nullptr;
+    InstrumentPage* mInstrumentPage = nullptr;
     DataPage* mDataPage = nullptr;
     BrowsePage* mBrowsePage = nullptr;
     frmIntermittence* mTrendWindow = nullptr; ///< made when it is first needed
     LatestPage* mLatestPage = nullptr;
+    SetPage* mSetPage = nullptr;
     TimelinePage* mTimelinePage = nullptr;
     std::unique_ptr<DownloadSequences> mDownloads;
 };

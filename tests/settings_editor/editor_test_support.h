@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings_editor/column_widths.h"
 #include "support/fixtures.h"
 #include "support/widget_checks.h"
 
@@ -32,5 +33,16 @@ inline void pasteInto(QLineEdit* box, const QString& text)
 }
 
 inline const QColor kRed(255, 0, 0);
+
+/// The shown columns that are narrower than their texts.
+inline QList<int> cutColumns(Grid* grid)
+{
+    QList<int> cut;
+    for (int col = 0; col < grid->table().Cols(); ++col) {
+        if (!grid->table().ColHidden(col) && grid->ColWidth(col) < neededWidth(grid, col))
+            cut += col;
+    }
+    return cut;
+}
 
 } // namespace kt410

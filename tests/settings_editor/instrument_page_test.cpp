@@ -124,6 +124,7 @@ TEST_F(InstrumentPageTest, FitsInBothLanguages)
         EXPECT_FALSE(control(shown, "vfgInst")->isVisible());
         control(shown, "vfgInst")->show();
         EXPECT_THAT(layoutProblems(&shown), IsEmpty());
+        EXPECT_THAT(cutColumns(control<Grid>(shown, "vfgInst")), IsEmpty());
         screenshot(&shown, "instrument_" + locale);
     }
 }

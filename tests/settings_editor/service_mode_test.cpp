@@ -96,6 +96,8 @@ TEST_F(ServiceModeTest, ThePanelLocksTheMenuAndShowsReadingsWhileItIsOpen)
 
     rig.unplug();
     EXPECT_FALSE(control(page, kZero)->isEnabled());
+    EXPECT_EQ(calibration()->table().Rows(), 3);
+    EXPECT_FALSE(openEditor(calibration(), 1, SpanGas));
     press(kExit);
     EXPECT_FALSE(rig.link.RunDensty());
     EXPECT_TRUE(control(page, "cmdOption0")->isVisible());

@@ -114,6 +114,31 @@ TEST_F(SetPageTest, NothingOfOneInstrumentCanBeWrittenIntoTheNext)
     EXPECT_EQ(device.stationId, "STATION 001");
 }
 
+TEST_F(SetPageTest, ListEditsMadeForOneInstrumentDoNotGoIntoTheNext)
+{
+    read();
+    const auto editUserList = [this](bool swap) {
+        whenModal([this, swap](QWidget* dialog) {
+            typeIntoCell(control<Grid>(*dialog, "vfgUser"), 2, 1, "MEANT FOR A");
+            if (swap) {
+                rig.unplug();
+                rig.replug();
+                read();
+            }
+            click(control(*dialog, "cmdOK"));
+        });
+        press("cmdOptionDisp7");
+    };
+    editUserList(true);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The edits were not kept.")));
+    EXPECT_NE(instrument.UserList(2), "MEANT FOR A");
+    EXPECT_FALSE(instrument.Change_UserList.any());
+
+    editUserList(false);
+    EXPECT_EQ(instrument.UserList(2), "MEANT FOR A");
+    EXPECT_EQ(instrument.Change_UserList.count(), 1);
+}
+
 TEST_F(SetPageTest, AnInstrumentSwappedDuringTheQuestionIsNotWrittenTo)
 {
     read();
@@ -279,6 +304,7 @@ TEST_F(SetPageTest, FitsInBothLanguagesWithOrWithoutServiceMode)
             run.gServiceMode = service;
             shown.DispOption();
             EXPECT_THAT(layoutProblems(&shown), IsEmpty()) << name;
+            EXPECT_THAT(cutColumns(control<Grid>(shown, "vfgOption")), IsEmpty()) << name;
             EXPECT_EQ(control(shown, "cmdOptionDisp8")->isVisible(), service);
             screenshot(&shown, name + locale);
         };
