@@ -265,6 +265,22 @@ class Day:
         if lines[0] != "KT-410 Data Sample (Normal Op Snap Log)" or len(samples) != STORED["SnapShot"]:
             raise Failed("the export does not hold the log:\n" + "\n".join(lines))
 
+    def change_setting(self):
+        screen = self.screen
+        screen.click(screen.find("push button", "Set"))
+        page = screen.find("panel", "Set")
+        station = screen.find("text", within=screen.find("combo box", STATION, within=page))
+        screen.click(station)
+        screen.keys("ctrl+a")
+        screen.type(NEW_STATION)
+        screen.click(screen.find("push button", "Update", within=page))
+        screen.click(screen.find("push button", "Yes", within=screen.window("Update")))
+        done = screen.window("Upload")
+        screen.find("label", "Upload Complete.", within=done)
+        screen.click(screen.find("push button", "OK", within=done))
+        if self.instrument()["stationId"] != NEW_STATION:
+            raise Failed(f"the instrument's station ID is {self.instrument()['stationId']!r}")
+
     def delete_log(self):
         screen = self.screen
         screen.click(screen.find("push button", "Data"))
@@ -310,10 +326,13 @@ def main():
     parser.add_argument("--sample-data", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the folder of the run")
     arguments = parser.parse_args()
+    for name in ("program", "simulator", "sample_data"):
+        setattr(arguments, name, os.path.abspath(getattr(arguments, name)))
 
     folder = tempfile.mkdtemp(prefix="kt410-day-")
     day = Day(arguments, folder)
-    steps = [day.set_up, day.download, day.find_log, day.view_log, day.export_log, day.delete_log, day.exit]
+    steps = [day.set_up, day.download, day.find_log, day.view_log, day.export_log, day.change_setting, day.delete_log,
+             day.exit]
     passed = 0
     try:
         for step in steps:
