@@ -336,6 +336,13 @@ const RunFault kRunFaults[] = {
     {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }},
     {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
     {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
+    {"ImageCutShortBeforeTheScans",
+     [](AutomaticRig& r) {
+         r.at("IN,R,", 2, [&r] {
+             const QString image = r.path(kImageFileName);
+             writeFileAtomically(image, readFile(image).left(kPowerArea.last));
+         });
+     }},
     {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
     {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
     {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},
