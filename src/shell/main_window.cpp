@@ -6,6 +6,8 @@
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
 #include "navigator/data_page.h"
+#include "settings_editor/instrument_page.h"
+#include "settings_editor/set_page.h"
 #include "shell/download_page.h"
 #include "shell/password_dialog.h"
 #include "shell/port_selection.h"
@@ -64,6 +66,11 @@ void frmMain::makePages()
     mBrowsePage = addPage(DataView, new BrowsePage(mContext, this));
     mLatestPage = addPage(LatestHistory, new LatestPage(mContext, mDeletionGate, this));
     mTimelinePage = addPage(Timeline, new TimelinePage(mContext, this));
+    mInstrumentPage = addPage(InstrumentInfo, new InstrumentPage(mContext, mSession, this));
+    mSetPage = addPage(Set, new SetPage(mContext, mSession, this));
+    // The calibration panel keeps the user on the Set page until it is closed.
+    connect(mSetPage, &SetPage::menuLockChanged, this, &frmMain::setMenuLocked);
+    connect(mSetPage, &SetPage::spanSelectChanged, mInstrumentPage, &InstrumentPage::setSpanSelect);
 }
 
 void frmMain::connectDownloads()
@@ -115,12 +122,20 @@ void frmMain::cmdInst_Click(MainMenu::Item item)
 std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
 {
     switch (item) {
-    case MainMenu::Download: mDownloadPage->DispStatus(); return Download;
+    case MainMenu::Download:
+        mDownloadPage->DispStatus();
+        uclQM5103.setEnabled(true);
+        return Download;
+    case MainMenu::InstrumentInfo: mInstrumentPage->DispInstrument(); return InstrumentInfo;
     case MainMenu::Data:
         mDataPage->MakeLogTree();
         mDataPage->RefreshLogPanel();
         return Data;
     case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
+    case MainMenu::Set:
+        mSetPage->DispOption();
+        uclQM5103.setEnabled(true);
+        return Set;
     case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
     default: return std::nullopt;
     }

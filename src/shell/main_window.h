@@ -12,7 +12,9 @@ namespace kt410 {
 class BrowsePage;
 class DataPage;
 class DownloadPage;
+class InstrumentPage;
 class LatestPage;
+class SetPage;
 class TimelinePage;
 class frmIntermittence;
 
@@ -74,10 +76,12 @@ private:
     MainMenu* mMenu;
     std::array<Frame*, PageCount> fraMenu = {};
     DownloadPage* mDownloadPage = nullptr;
+    InstrumentPage* mInstrumentPage = nullptr;
     DataPage* mDataPage = nullptr;
     BrowsePage* mBrowsePage = nullptr;
     frmIntermittence* mTrendWindow = nullptr; ///< made when it is first needed
     LatestPage* mLatestPage = nullptr;
+    SetPage* mSetPage = nullptr;
     TimelinePage* mTimelinePage = nullptr;
     std::unique_ptr<DownloadSequences> mDownloads;
 };
