@@ -211,11 +211,12 @@ bool DownloadSequences::transferImage()
 bool DownloadSequences::storeImage()
 {
     const QString image = programFile(kImageFileName);
-    // A scan finds nothing beyond the end of the file, and that would pass for an empty area.
-    const qint64 size = QFileInfo(image).size();
-    bool stored = size == kImageSize;
+    // A scan finds nothing beyond the end of the file, and that would pass for an empty area. A missing file is
+    // named by the scans themselves.
+    const QFileInfo file(image);
+    bool stored = !file.exists() || file.size() == kImageSize;
     if (!stored)
-        showProblem(GetResString(Text::ImageNotWhole, image, size, kImageSize));
+        showProblem(GetResString(Text::ImageNotWhole, image, file.size(), kImageSize));
     // One kind's failure does not keep the others from being stored.
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
         stored &= storeLogs(kind, image, mSession, mRun);
