@@ -82,6 +82,15 @@ TEST_F(MainWindow, EveryMenuButtonShowsItsPageAndOnlyThat)
     EXPECT_THAT(find<QComboBox>("cmbStation")->currentText().toStdString(), testing::HasSubstr("STATION 001"));
 }
 
+TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
+{
+    open();
+    writeFileAtomically(run.gDatabasePath, "somebody's letter");
+    choose(MainMenu::Data);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The log database could not be read.")));
+    EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible).count(u'-'), 6);
+}
+
 TEST_F(MainWindow, TheCalibrationPanelHoldsTheUserOnTheSetPage)
 {
     run.gServiceMode = true;
