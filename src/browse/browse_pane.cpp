@@ -88,6 +88,12 @@ BrowseSwitches BrowsePane::switches() const
             .loading = mLoading};
 }
 
+void BrowsePane::setTraceColor(int series, const QColor& color)
+{
+    otkGraph->model().setValueColor(series, color);
+    otkGraph->Refresh();
+}
+
 void BrowsePane::resetSwitches(const BrowseSwitches& switches)
 {
     choose(switches.graph ? GraphView : TableView);

@@ -1,10 +1,13 @@
 #include "shell/download_sequences.h"
 
 #include "foundation/dates.h"
+#include "foundation/memory_image.h"
 #include "foundation/numbers.h"
 #include "link/upload_dialog.h"
 #include "platform/files.h"
 #include "shell/log_store.h"
+
+#include <QFileInfo>
 
 namespace kt410 {
 
@@ -207,10 +210,16 @@ bool DownloadSequences::transferImage()
 
 bool DownloadSequences::storeImage()
 {
+    const QString image = programFile(kImageFileName);
+    // A scan finds nothing beyond the end of the file, and that would pass for an empty area. A missing file is
+    // named by the scans themselves.
+    const QFileInfo file(image);
+    bool stored = !file.exists() || file.size() == kImageSize;
+    if (!stored)
+        showProblem(GetResString(Text::ImageNotWhole, image, file.size(), kImageSize));
     // One kind's failure does not keep the others from being stored.
-    bool stored = true;
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
-        stored &= storeLogs(kind, programFile(kImageFileName), mSession, mRun);
+        stored &= storeLogs(kind, image, mSession, mRun);
     emit logsStored();
     return stored;
 }

@@ -3,7 +3,6 @@
 #include "browse/browse_page.h"
 #include "controls/twips.h"
 #include "data_view/data_view_window.h"
-#include "graph/graph_widget.h"
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
 #include "navigator/data_page.h"
@@ -100,14 +99,10 @@ void frmMain::connectSettings()
         if (mInstrumentPage->showLogInstrument(log))
             showPage(InstrumentInfo);
     });
+    // The calibration panel keeps the user on the Set page until it is closed.
     connect(mSetPage, &SetPage::menuLockChanged, this, &frmMain::setMenuLocked);
     connect(mSetPage, &SetPage::spanSelectChanged, mInstrumentPage, &InstrumentPage::setSpanSelect);
-    connect(mSetPage, &SetPage::traceColorChanged, this, [this](int series, const QColor& color) {
-        if (auto* graph = mBrowsePage->findChild<uclOtkGraph*>("otkGraph")) {
-            graph->model().setValueColor(series, color);
-            graph->Refresh();
-        }
-    });
+    connect(mSetPage, &SetPage::traceColorChanged, mBrowsePage, &BrowsePage::setTraceColor);
 }
 
 void frmMain::showTrend(const LogRef& trend)
@@ -137,14 +132,20 @@ void frmMain::cmdInst_Click(MainMenu::Item item)
 std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
 {
     switch (item) {
-    case MainMenu::Download: mDownloadPage->DispStatus(); return Download;
+    case MainMenu::Download:
+        mDownloadPage->DispStatus();
+        uclQM5103.setEnabled(true);
+        return Download;
     case MainMenu::InstrumentInfo: mInstrumentPage->DispInstrument(); return InstrumentInfo;
     case MainMenu::Data:
         mDataPage->MakeLogTree();
         mDataPage->RefreshLogPanel();
         return Data;
     case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
-    case MainMenu::Set: mSetPage->DispOption(); return Set;
+    case MainMenu::Set:
+        mSetPage->DispOption();
+        uclQM5103.setEnabled(true);
+        return Set;
     case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
     default: return std::nullopt;
     }

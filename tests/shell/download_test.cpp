@@ -312,6 +312,8 @@ struct RunFault {
     const char* name;
     void (*arrange)(AutomaticRig&);
     bool reachesTheClear = false;
+    /// A red line that names the failure, although the instrument still answers.
+    const char* cause = nullptr;
 };
 
 // The serial number is read three times: first of all, after the transfer, and before the clear.
@@ -319,7 +321,8 @@ const RunFault kRunFaults[] = {
     {"InformationRefused",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Refuse, "GS,R,"});
-     }},
+     },
+     false, "KT-410 Instrument Information Download Failed."},
     {"BlockNeverAnswered",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Drop, "MB,R,2047,", Fault::kAlways});
@@ -336,6 +339,14 @@ const RunFault kRunFaults[] = {
     {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }},
     {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
     {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
+    {"ImageCutShortBeforeTheScans",
+     [](AutomaticRig& r) {
+         r.at("IN,R,", 2, [&r] {
+             const QString image = r.path(kImageFileName);
+             writeFileAtomically(image, readFile(image).left(kPowerArea.last));
+         });
+     },
+     false, "65535 of its 131072 bytes"},
     {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
     {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
     {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},
@@ -344,7 +355,8 @@ const RunFault kRunFaults[] = {
     {"DumpListRefused",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
-     }},
+     },
+     false, "Dump List Download Failed."},
     {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
     {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
     {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},
@@ -383,7 +395,7 @@ const RunFault kRunFaults[] = {
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Refuse, "XC,W,"});
      },
-     true},
+     true, "KT-410 Data Removal Failed."},
     {"ClearNotAnswered",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Ignore, "XC,W,", Fault::kAlways});
@@ -406,6 +418,9 @@ TEST_P(AutomaticRunFault, FailsTheRunAndSparesTheLogger)
     waitForEndOfRun();
 
     EXPECT_EQ(simulator.countRequests("XC,W,") > 0, GetParam().reachesTheClear);
+    if (GetParam().cause) {
+        EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(GetParam().cause)));
+    }
     EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
     EXPECT_THAT(screenLog(), Not(Contains("KT-410 Data Removal Complete.")));
     EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -54,6 +55,58 @@ TEST_F(MainWindow, FitsItsCaptionsInBothLanguagesAndEveryMode)
             EXPECT_EQ(screenLog().contains("ch6 BATT.     \t: 3.700V"), everything);
         }
     }
+}
+
+TEST_F(MainWindow, EveryMenuButtonShowsItsPageAndOnlyThat)
+{
+    run.gDebugMode = true;
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    const struct {
+        MainMenu::Item item;
+        QString pages;
+    } steps[] = {
+        {MainMenu::Set, "-----5-"},
+        {MainMenu::Data, "--2----"},
+        {MainMenu::InstrumentInfo, "-1-----"},
+        {MainMenu::LastCalibration, "----4--"},
+        {MainMenu::Timeline, "------6"},
+        {MainMenu::Download, "0------"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item);
+        choose(step.item);
+        EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible), step.pages);
+    }
+    choose(MainMenu::Set);
+    EXPECT_THAT(find<QComboBox>("cmbStation")->currentText().toStdString(), testing::HasSubstr("STATION 001"));
+}
+
+TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
+{
+    open();
+    writeFileAtomically(run.gDatabasePath, "somebody's letter");
+    choose(MainMenu::Data);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The log database could not be read.")));
+    EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible).count(u'-'), 6);
+}
+
+TEST_F(MainWindow, TheCalibrationPanelHoldsTheUserOnTheSetPage)
+{
+    run.gServiceMode = true;
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    choose(MainMenu::Set);
+    click(find("cmdOption2"));
+    EXPECT_EQ(which("cmdInst", 7, &QWidget::isEnabled), "-------");
+    EXPECT_FALSE(window->close());
+    choose(MainMenu::Download);
+    EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible), "-----5-");
+
+    click(find("cmdCal2"));
+    EXPECT_EQ(which("cmdInst", 7, &QWidget::isEnabled), "0123456");
+    choose(MainMenu::Download);
+    EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible), "0------");
 }
 
 TEST_F(MainWindow, ExitAsksAndThenSavesAndUnlocks)
