@@ -1,5 +1,6 @@
 // The link's operations against the simulated instrument on a pseudo-terminal.
 
+#include "foundation/texts.h"
 #include "link/link_rig.h"
 #include "link/upload_dialog.h"
 #include "platform/files.h"
@@ -119,6 +120,42 @@ TEST_F(LinkTest, CancelsWithinTheExchangeThatIsWaitingAndOnlyThatSequence)
     rig.link.setCancel(true);
     EXPECT_TRUE(rig.link.BodyPowerOff());
     EXPECT_EQ(rig.simulator.countRequests("RO,W,"), 1);
+}
+
+TEST_F(LinkTest, EndsTheWaitingExchangeWhenTheStatusIsSetToFailed)
+{
+    rig.simulator.inject({Fault::Delay, "MB,R,0900,", 1, 1, 60s});
+    Duration failedAt{};
+    rig.simulator.onRequest = [&](const QString& request) {
+        if (request == "MB,R,0900,") {
+            failedAt = rig.clock.now();
+            rig.link.setStatus(LinkStatus::Failed);
+        }
+    };
+    EXPECT_FALSE(rig.link.GetBinDump(imagePath(), kFirstLogBlock, kLastLogBlock));
+    EXPECT_EQ(rig.clock.now(), failedAt);
+    EXPECT_EQ(rig.simulator.countRequests("MB,R,0901,"), 0);
+    EXPECT_FALSE(rig.link.gLinkAlive());
+}
+
+TEST_F(LinkTest, TellsOfEachRepeatOfARead)
+{
+    QStringList instrumentTexts;
+    QStringList historyTexts;
+    QObject::connect(&rig.link, &uclQmif::InstMessage, [&](const QString& text) { instrumentTexts << text; });
+    QObject::connect(&rig.link, &uclQmif::InterMessage, [&](const QString& text) { historyTexts << text; });
+    rig.simulator.inject({Fault::Corrupt, "GS,R,"});
+    rig.simulator.inject({Fault::Drop, "SO,R,", 2});
+    clsInstrument instrument;
+    ASSERT_TRUE(rig.link.GetInstrument(instrument));
+    EXPECT_TRUE(rig.link.gLinkAlive());
+    ASSERT_TRUE(rig.link.GetLatestHistory(instrument));
+    EXPECT_EQ(instrumentTexts,
+              QStringList{GetResString(Text::LinkRepeating, describe(LinkError::DamagedReply, "GS,R,"))});
+    EXPECT_EQ(historyTexts,
+              QStringList(2, GetResString(Text::LinkRepeating, describe(LinkError::NoResponse, "SO,R,"))));
+    EXPECT_EQ(instrument.CalibDate(0), dateOf("2024-03-05 14:07:09"));
+    EXPECT_EQ(instrument.CalibAfter(0), 50);
 }
 
 TEST_F(LinkTest, ReturnsTheResultOfTheImageScan)
