@@ -156,6 +156,19 @@ TEST(Exchange, LetsAReplyThatComesTooLateChangeNothing)
     EXPECT_THAT(rig.serialLog().toStdString(), testing::HasSubstr("R : [STX]IN,R,LATE[ETX]"));
 }
 
+TEST(Exchange, RefusesASecondRequestWhileOneWaits)
+{
+    ExchangeRig rig;
+    rig.start(0);
+    std::optional<LinkError> second;
+    rig.exchange.start({"RM,R,", [](const QString&) { return true; }}, {kTimeout},
+                       [&](LinkError error) { second = error; });
+    EXPECT_EQ(second, LinkError::Busy);
+    EXPECT_EQ(rig.port.requests(), QStringList{"IN,R,"});
+    rig.reply("IN,R,410A0001");
+    EXPECT_EQ(rig.results, std::vector{LinkError::None});
+}
+
 TEST(Exchange, SendsNothingThatDoesNotFitAFrame)
 {
     ExchangeRig rig;
