@@ -82,6 +82,16 @@ TEST_F(LinkTest, KeepsThePreviousImageWhenABlockDoesNotArrive)
     // The second attempt that BinaryRetry asks for starts with Cancel cleared.
     rig.simulator.clearFaults();
     EXPECT_TRUE(rig.link.GetBinDump(imagePath(), kFirstLogBlock, kLastLogBlock));
+
+    // Every block arrived, but the disk is full.
+    writeFileAtomically(imagePath(), previous);
+    {
+        const ScopedFileSizeLimit fullDisk(kImageSize / 2);
+        EXPECT_FALSE(rig.link.GetBinDump(imagePath(), kFirstLogBlock, kLastLogBlock));
+    }
+    EXPECT_EQ(rig.link.error(), LinkError::File);
+    EXPECT_FALSE(rig.link.BinaryRetry());
+    EXPECT_EQ(readFile(imagePath()), previous);
 }
 
 TEST_F(LinkTest, CancelsWithinTheExchangeThatIsWaitingAndOnlyThatSequence)
