@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr char kBaudRate[] = "921600";
 /// Never answered, so that a request of it shows what waiting costs.
 constexpr char kUnansweredRequest[] = "IN,R,";
