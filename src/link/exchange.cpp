@@ -14,6 +14,9 @@ Exchange::Exchange(BytePort& port, Clock& clock, SerialLog& log) : mPort(port), 
 
 void Exchange::start(const Command& command, Patience patience, Handler onDone, Handler onRepeat)
 {
+    // Replacing the one that waits would leave its caller waiting for ever.
+    if (mWaiting)
+        return onDone(LinkError::Busy);
     mWaiting = {command, patience, std::move(onDone), std::move(onRepeat)};
     if (fitsInFrame(command.request))
         send();

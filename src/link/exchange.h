@@ -21,8 +21,8 @@ public:
 
     Exchange(BytePort& port, Clock& clock, SerialLog& log);
 
-    /// Only while no other is waiting. `onDone` is called exactly once, perhaps before this returns; `onRepeat` before
-    /// each repeat, with what went wrong.
+    /// `onDone` is called exactly once, perhaps before this returns: at once with Busy while another is waiting.
+    /// `onRepeat` is called before each repeat, with what went wrong.
     void start(const Command& command, Patience patience, Handler onDone, Handler onRepeat = {});
     /// Ends the exchange that is waiting, if there is one.
     void abort(LinkError reason);

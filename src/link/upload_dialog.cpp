@@ -24,11 +24,15 @@ constexpr Look kLooks[] = {
 
 constexpr int kLabelWidth = 280;
 constexpr QSize kButtonSize(96, 28);
+constexpr int kActivitySteps = 10;
+/// A busy bar's own animation redraws 60 times a second, which costs more than the whole transfer that it watches.
+constexpr std::chrono::milliseconds kActivityStep(250);
 
 } // namespace
 
 frmUpload::frmUpload(QWidget* parent, uclQmif* link)
-    : QDialog(parent), lblUpload(new Label(this)), cmdUpload(new Button(this, GetResString(Text::Cancel))), mLink(link)
+    : QDialog(parent), lblUpload(new Label(this)), cmdUpload(new Button(this, GetResString(Text::Cancel))), mLink(link),
+      mActivityStepper(new QTimer(this))
 {
     setObjectName("frmUpload");
     lblUpload->setObjectName("lblUpload");
@@ -40,8 +44,11 @@ frmUpload::frmUpload(QWidget* parent, uclQmif* link)
     cmdUpload->setAutoDefault(false);
 
     auto* activity = new QProgressBar(this);
-    activity->setRange(0, 0);
+    activity->setRange(0, kActivitySteps);
     activity->setTextVisible(false);
+    mActivityStepper->setInterval(kActivityStep);
+    connect(mActivityStepper, &QTimer::timeout, activity,
+            [activity] { activity->setValue((activity->value() + 1) % (kActivitySteps + 1)); });
 
     auto* rows = new QVBoxLayout(this);
     rows->setSizeConstraint(QLayout::SetFixedSize);
@@ -99,6 +106,18 @@ void frmUpload::closeEvent(QCloseEvent* event)
         event->ignore();
         reject();
     }
+}
+
+void frmUpload::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    mActivityStepper->start();
+}
+
+void frmUpload::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    mActivityStepper->stop();
 }
 
 void frmUpload::cmdUpload_Click()

@@ -3,6 +3,7 @@
 #include "controls/widgets.h"
 
 #include <QDialog>
+#include <QTimer>
 
 namespace kt410 {
 
@@ -49,11 +50,14 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void cmdUpload_Click();
 
     uclQmif* mLink;
+    QTimer* const mActivityStepper;
     ProgressMode mMode = ProgressMode::Download;
     bool mCanceled = false;
 };

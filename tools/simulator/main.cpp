@@ -48,6 +48,7 @@ void readOptions(QCommandLineParser& options)
         {"user", "The user ID.", "text"},
         {"baud", "Answer no faster than a wire at <rate>, such as 921600.", "rate"},
         {"wake-after", "Switch on again <seconds> after a power-off.", "seconds"},
+        {"drop", "Carry out the requests that start with <prefix>, but never answer them.", "prefix"},
     });
     options.process(*qApp);
 }
@@ -107,6 +108,8 @@ int run(const QCommandLineParser& options)
     Simulator simulator(clock, options.isSet("link") ? QFileInfo(options.value("link")).absoluteFilePath() : "");
     simulator.instrument = instrument;
     simulator.baudRate = positiveNumber(options, "baud");
+    for (const QString& prefix : options.values("drop"))
+        simulator.inject({Fault::Drop, prefix, Fault::kAlways});
 
     const auto saveState = [&] {
         try {
