@@ -1,8 +1,10 @@
 #include "main_window_fixture.h"
 
 #include "sample_data/image_builder.h"
+#include "sample_data/sample_folder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -38,6 +40,61 @@ TEST_F(DataPageInWindow, DownloadedLogsAppearOnTheNextVisitAndAreDeletedBehindTh
     find<QAction>("mnuDelete")->trigger();
     EXPECT_EQ(rowCount("Log_head"), 0);
     EXPECT_FALSE(tree->model()->hasChildren(root()));
+}
+
+// Overwrites the root pages of these tables and of their indexes, or with none given every page but the first, with
+// noise.
+void damage(const QString& databasePath, const QStringList& tables = {})
+{
+    std::vector<qint64> pages;
+    qint64 pageSize = 0;
+    {
+        Database database = openLogDatabase(databasePath);
+        pageSize = database.firstRow("PRAGMA page_size")->integer("page_size");
+        for (const QString& table : tables) {
+            database.forEachRow("SELECT rootpage FROM sqlite_master WHERE tbl_name = ?", {table},
+                                [&](const Row& row) { pages.push_back(row.integer("rootpage")); });
+        }
+    }
+    QFile file(databasePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    if (tables.isEmpty()) {
+        for (qint64 page = 2; page <= file.size() / pageSize; ++page)
+            pages.push_back(page);
+    }
+    for (const qint64 page : pages) {
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(pageSize, '\xA5'));
+    }
+}
+
+TEST_F(DataPageInWindow, ADamagedDatabaseGivesAMessageAndNoCrash)
+{
+    run.gDebugMode = true;
+    sample::writeSampleData(run);
+    const QString databasePath = run.gDatabasePath;
+    const auto malformed = HasText("malformed");
+    for (const QStringList& tables : {QStringList{"Log_head", "cLatestHist"}, QStringList{}}) {
+        SCOPED_TRACE(tables.join(",").toStdString());
+        window.reset();
+        damage(databasePath, tables);
+        dialogs.messages.clear();
+        open();
+        // What the start does not find, the first page to read the database does; after that each says so once.
+        bool named = !dialogs.messages.empty();
+        for (const ScriptedDialogs::Box& message : dialogs.messages)
+            EXPECT_THAT(message.text, testing::AllOf(HasText(databasePath + ": "), malformed));
+        for (const MainMenu::Item item : {MainMenu::Data, MainMenu::LastCalibration, MainMenu::Timeline}) {
+            SCOPED_TRACE(int(item));
+            dialogs.messages.clear();
+            choose(item);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            named |= testing::Value(dialogs.messages.front().text, malformed);
+        }
+        EXPECT_TRUE(named);
+        choose(MainMenu::Download);
+        EXPECT_TRUE(find("fraMenu0")->isVisible());
+    }
 }
 
 } // namespace
