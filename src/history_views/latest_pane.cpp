@@ -113,11 +113,16 @@ void LatestPane::showListing(LatestListing listing)
 void LatestPane::setColumnWidths()
 {
     constexpr double kNumberShare = 0.06;
-    const int last = mGrid->table().Cols() - 1;
-    for (int col = 0; col < last; ++col)
-        mGrid->setColWidth(col, Width(mGrid) * (col == 0 ? kNumberShare : (1 - kNumberShare) / last));
-    // The last column stretches over what is left, but would not shrink below the width that it has.
-    mGrid->setColWidth(last, 0);
+    const Table& table = mGrid->table();
+    const int last = table.Cols() - 1;
+    for (int col = 0; col <= last; ++col) {
+        // A cut date hides its day, so a narrow window gets a scroll bar rather than columns too narrow for their
+        // texts.
+        mGrid->AutoSize(col, col, table.Rows());
+        const double share = col == last ? 0 : Width(mGrid) * (col == 0 ? kNumberShare : (1 - kNumberShare) / last);
+        mGrid->setColWidth(col, std::max(share, mGrid->ColWidth(col)));
+    }
+    // The last column then stretches over what is left.
 }
 
 void LatestPane::refillOrReport()
