@@ -232,7 +232,12 @@ TEST_F(TimelinePageTest, ShowsAndExportsEveryKindOfTheFirstSerialNumber)
                                                       "11,3/5/2024 2:07:10 PM,OFF,,,,,,,\r\n");
 
     exportTo(path("missing/out.csv"));
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("missing/out.csv")));
+    {
+        const ScopedFileSizeLimit fullDisk(kTitleLine.size() / 2);
+        exportTo(path("out.csv"));
+    }
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("missing/out.csv"), HasText("out.csv")));
+    EXPECT_TRUE(readFile(path("out.csv")).endsWith("11,3/5/2024 2:07:10 PM,OFF,,,,,,,\r\n"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedPath, path("Time.csv"));
     EXPECT_TRUE(dialogs.fileRequests.back().confirmOverwrite);
 }
