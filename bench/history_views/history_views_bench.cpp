@@ -9,29 +9,27 @@
 namespace kt410 {
 namespace {
 
-const QString kSerialNo = "410L0100";
-
 /// Makes a copy of the database that holds the logs of the one instrument alone.
-void copyInstrument(const QString& from, const QString& to)
+void copyInstrument(const QString& from, const QString& to, const QString& serialNo)
 {
     CreateLogDatabase(to);
     Database database = openLogDatabase(to);
     database.execute("ATTACH ? AS large", {from});
-    database.execute("INSERT INTO Log_head SELECT * FROM large.Log_head WHERE SerialNo = ?", {kSerialNo});
-    for (const QString table : {"Power_Event", "Setting_Event", "Trouble_Event", "Interval_Event", "Alarm_Event",
-                                "cHistory", "Bump", "SnapShot", "Leak"}) {
+    database.execute("INSERT INTO Log_head SELECT * FROM large.Log_head WHERE SerialNo = ?", {serialNo});
+    for (const QString table : {"Interval_Data", "Alarm_Data", "Power_Event", "Setting_Event", "Trouble_Event",
+                                "Interval_Event", "Alarm_Event", "cHistory", "Bump", "SnapShot", "Leak"}) {
         database.execute(
             QString("INSERT INTO %1 SELECT * FROM large.%1 WHERE RelNo IN (SELECT SeqNo FROM main.Log_head)")
                 .arg(table));
     }
 }
 
-double timelineSeconds(const QString& databasePath)
+double timelineSeconds(const QString& databasePath, const QString& serialNo)
 {
     const auto build = [&] {
         Database database = openLogDatabase(databasePath);
-        if (Timeline(database, kSerialNo).Rows() == 1)
-            throw Failure(databasePath, "no events of " + kSerialNo);
+        if (Timeline(database, serialNo).Rows() == 1)
+            throw Failure(databasePath, "no events of " + serialNo);
     };
     return bench::seconds(build, 50);
 }
@@ -46,9 +44,11 @@ int main(int argc, char** argv)
     const QTemporaryDir folder;
     const RunState large = sample::prepareFolder(folder.path());
     sample::writeLargeSampleData(large);
-    const QString alone = folder.filePath("alone.mdb");
-    copyInstrument(large.gDatabasePath, alone);
-
-    bench::reportRatio("time line, large database against the instrument alone", timelineSeconds(large.gDatabasePath),
-                       timelineSeconds(alone), 2);
+    // One of the many instruments of the large sample, and the one that has a log of every kind and the long trend.
+    for (const QString serialNo : {"410L0100", "410A0001"}) {
+        const QString alone = folder.filePath(serialNo + ".mdb");
+        copyInstrument(large.gDatabasePath, alone, serialNo);
+        bench::reportRatio("time line of " + serialNo + ", large database against the instrument alone",
+                           timelineSeconds(large.gDatabasePath, serialNo), timelineSeconds(alone, serialNo), 2);
+    }
 }

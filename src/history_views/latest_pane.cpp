@@ -107,17 +107,29 @@ void LatestPane::showListing(LatestListing listing)
 {
     mOwners = std::move(listing.owners);
     mGrid->setTable(std::move(listing.table));
+    // Once for each filling, as a resize does not change the texts; with the last column at its own width, not
+    // stretched.
+    mGrid->horizontalHeader()->setStretchLastSection(false);
+    mTextWidths.clear();
+    for (int col = 0; col < mGrid->table().Cols(); ++col) {
+        mGrid->AutoSize(col, col, mGrid->table().Rows());
+        mTextWidths.push_back(mGrid->ColWidth(col));
+    }
+    mGrid->horizontalHeader()->setStretchLastSection(true);
     setColumnWidths();
 }
 
 void LatestPane::setColumnWidths()
 {
     constexpr double kNumberShare = 0.06;
-    const int last = mGrid->table().Cols() - 1;
-    for (int col = 0; col < last; ++col)
-        mGrid->setColWidth(col, Width(mGrid) * (col == 0 ? kNumberShare : (1 - kNumberShare) / last));
-    // The last column stretches over what is left, but would not shrink below the width that it has.
-    mGrid->setColWidth(last, 0);
+    const int last = int(mTextWidths.size()) - 1;
+    for (int col = 0; col <= last; ++col) {
+        // A cut date hides its day, so a narrow window gets a scroll bar rather than columns too narrow for their
+        // texts.
+        const double share = col == last ? 0 : Width(mGrid) * (col == 0 ? kNumberShare : (1 - kNumberShare) / last);
+        mGrid->setColWidth(col, std::max(share, mTextWidths[col]));
+    }
+    // The last column then stretches over what is left.
 }
 
 void LatestPane::refillOrReport()

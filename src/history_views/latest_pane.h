@@ -62,6 +62,8 @@ private:
     AppContext mContext;
     DeletionGate mGate;
     std::vector<LatestOwner> mOwners;
+    /// Of each column, in twips: what its widest text needs.
+    std::vector<double> mTextWidths;
 
     QButtonGroup* mViews;
     Button* mPrint;

@@ -3,6 +3,7 @@
 #include "controls/twips.h"
 #include "foundation/dates.h"
 #include "platform/files.h"
+#include "sample_data/sample_folder.h"
 #include "support/fixtures.h"
 #include "support/widget_checks.h"
 
@@ -341,12 +342,26 @@ TEST_F(LatestPageTest, ResettingTheViewsOfTheHiddenPageReadsNothing)
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
-TEST_F(LatestPageTest, FitsTheSmallestWindowInBothLanguages)
+/// The cells whose text the grid would have to cut short.
+QStringList cutCells(const Grid* grid)
 {
-    for (const Half& half : {kCalibration, kBump}) {
-        store(half, {"410A0001"});
-        store(half, {.serialNo = "410A0002", .downloadedDaysAgo = 100});
+    // The grid keeps a few pixels of each cell clear of its text.
+    constexpr int kCellMargins = 7;
+    QStringList cut;
+    const Table& table = grid->table();
+    for (int row = 0; row < table.Rows(); ++row) {
+        for (int col = 0; col < table.Cols(); ++col) {
+            const int room = grid->columnWidth(col) - kCellMargins;
+            if (grid->fontMetrics().horizontalAdvance(table.text(row, col)) > room)
+                cut += QString("%1 (%2, %3)").arg(table.text(row, col)).arg(row).arg(col);
+        }
     }
+    return cut;
+}
+
+TEST_F(LatestPageTest, ShowsTheSampleDataWholeInEveryViewAndLanguage)
+{
+    sample::writeSampleData(run);
     for (const QString locale : {"en_US", "ja_JP"}) {
         const ScopedLocale language(locale);
         LatestPage translated(context, gate);
@@ -354,14 +369,36 @@ TEST_F(LatestPageTest, FitsTheSmallestWindowInBothLanguages)
         translated.resize(kSmallestPage);
         translated.ShowLatestHist();
         translated.show();
-        click(translated.findChild<QWidget*>("optBumpHistory2"));
-        EXPECT_THAT(layoutProblems(&translated), IsEmpty());
-        screenshot(&translated, "latest_" + locale);
+        for (const View view : {Needed, Dates, Record}) {
+            SCOPED_TRACE(QString("%1, view %2").arg(locale).arg(view).toStdString());
+            for (const Half& half : {kCalibration, kBump})
+                click(translated.findChild<QWidget*>(half.options + QString::number(view)));
+            EXPECT_THAT(layoutProblems(&translated), IsEmpty());
+            for (const Half& half : {kCalibration, kBump}) {
+                const Grid* shown = translated.findChild<Grid*>(half.grid);
+                EXPECT_GT(shown->table().Rows(), 1);
+                EXPECT_THAT(cutCells(shown), IsEmpty());
+            }
+            screenshot(&translated, QString("latest_%1_view%2").arg(locale).arg(view));
+        }
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
 
-        const Grid* records = translated.findChild<Grid*>("vfgBumpHistory");
-        EXPECT_NEAR(records->ColWidth(0), Width(records) * 0.06, kTwipsPerPixel);
-        EXPECT_NEAR(records->ColWidth(6), Width(records) * 0.94 / 7, kTwipsPerPixel);
-        EXPECT_EQ(records->cellRect(1, 7).right(), records->viewport()->rect().right());
+TEST_F(LatestPageTest, SharesTheWidthOutWhereTheTextsLeaveRoom)
+{
+    for (const Half& half : {kCalibration, kBump})
+        store(half, {"410A0001"});
+    page.resize(kSmallestPage.width() * 3, kSmallestPage.height());
+    open();
+    for (const View view : {Dates, Record}) {
+        pick(kBump, view);
+        const Grid* shown = grid(kBump);
+        const int last = shown->table().Cols() - 1;
+        EXPECT_NEAR(shown->ColWidth(0), Width(shown) * 0.06, kTwipsPerPixel);
+        for (int col = 1; col < last; ++col)
+            EXPECT_NEAR(shown->ColWidth(col), Width(shown) * 0.94 / last, kTwipsPerPixel) << col;
+        EXPECT_EQ(shown->cellRect(1, last).right(), shown->viewport()->rect().right());
     }
 }
 

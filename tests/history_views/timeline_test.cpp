@@ -3,6 +3,7 @@
 #include "foundation/log_kind.h"
 #include "history_views/timeline_page.h"
 #include "platform/files.h"
+#include "sample_data/sample_folder.h"
 #include "support/fixtures.h"
 #include "support/widget_checks.h"
 
@@ -231,9 +232,27 @@ TEST_F(TimelinePageTest, ShowsAndExportsEveryKindOfTheFirstSerialNumber)
                                                       "11,3/5/2024 2:07:10 PM,OFF,,,,,,,\r\n");
 
     exportTo(path("missing/out.csv"));
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("missing/out.csv")));
+    {
+        const ScopedFileSizeLimit fullDisk(kTitleLine.size() / 2);
+        exportTo(path("out.csv"));
+    }
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("missing/out.csv"), HasText("out.csv")));
+    EXPECT_TRUE(readFile(path("out.csv")).endsWith("11,3/5/2024 2:07:10 PM,OFF,,,,,,,\r\n"));
     EXPECT_EQ(dialogs.fileRequests.back().proposedPath, path("Time.csv"));
     EXPECT_TRUE(dialogs.fileRequests.back().confirmOverwrite);
+}
+
+TEST_F(TimelinePageTest, ShowsTheSampleDataInBothLanguages)
+{
+    sample::writeSampleData(run);
+    for (const QString locale : {"en_US", "ja_JP"}) {
+        const ScopedLocale language(locale);
+        open();
+        EXPECT_EQ(serials->currentText(), "410A0001");
+        EXPECT_GT(grid->table().Rows(), 20);
+        EXPECT_THAT(layoutProblems(&page), IsEmpty()) << locale.toStdString();
+        screenshot(&page, "timeline_" + locale);
+    }
 }
 
 TEST_F(TimelinePageTest, EachBoxHidesItsColumnWhicheverSerialNumberIsChosen)
