@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kRowStep = 1.1;
 constexpr double kRuleDrop = 30;
+/// Below a rule, so that the tallest glyphs of the next row stay clear of it.
+constexpr double kBelowRule = 30;
 constexpr double kPageBottom = 0.95;
 constexpr double kRestartByWidth = 0.1;
 constexpr double kTitleSize = 12;
@@ -92,7 +94,7 @@ void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringL
     const double step = kRowStep * surface.TextHeight();
     const int count = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
     // A little room between neighbours, so that they never touch.
-    const double gap = surface.TextWidth("0") / 3;
+    const double gap = surface.TextWidth("0") * 0.6;
     surface.CurrentX = layout.ColumnX[0];
     for (int k = 0; k < count; ++k) {
         const QString& text = cells[k];
@@ -131,6 +133,7 @@ void PrintRule(ReportSurface& surface, double width)
     surface.CurrentX = 0;
     const double y = surface.CurrentY + kRuleDrop;
     surface.Line(0, y, surface.ScaleWidth(), y);
+    surface.CurrentY += kBelowRule;
 }
 
 void PagedTable::print(ReportSurface& surface, int count, const std::function<void(int index)>& item) const

@@ -90,6 +90,16 @@ std::vector<PdfWord> PrintedDocument::wordsOf(int page, const QString& text) con
 
 PrintTest::PrintTest() = default;
 
+PrintTest::~PrintTest()
+{
+    const QString keep = qEnvironmentVariable("KT410_SCREENSHOTS");
+    if (keep.isEmpty())
+        return;
+    const QString test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const QString& path : documents())
+        QFile::copy(path, QDir(keep).filePath(test + '-' + QFileInfo(path).fileName()));
+}
+
 QStringList PrintTest::documents() const
 {
     QStringList paths;

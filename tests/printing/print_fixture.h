@@ -53,6 +53,8 @@ struct PrintedDocument {
 /// The PDF printer in a folder of its own, a database, and the report printer.
 struct PrintTest : testing::Test, Workspace {
     PrintTest();
+    /// Keeps the documents in the folder that KT410_SCREENSHOTS names, if it names one, to be looked at.
+    ~PrintTest() override;
 
     /// The documents that the PDF printer has written, oldest first.
     QStringList documents() const;

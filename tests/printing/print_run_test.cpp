@@ -93,17 +93,23 @@ const KindCase kKinds[] = {
 
 TEST_F(PrintTest, PrintsTheTableReportOfEveryKindInItsOrientation)
 {
-    for (const KindCase& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        const std::optional<PrintedDocument> printed = print(requestFor(kind.store(writer)));
-        ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
-        ASSERT_FALSE(printed->pages.isEmpty());
-        EXPECT_THAT(printed->pages[0], HasText("KT-410 Data Logger"));
-        EXPECT_THAT(printed->pages[0], HasText(kind.kindText));
-        EXPECT_EQ(printed->landscape(), kind.landscape);
-        for (const QString& text : kind.shows)
-            EXPECT_THAT(printed->text(), HasText(text));
-        EXPECT_THAT(printed->text(), HasText("410A0001"));
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        const bool english = language == "en_US";
+        for (const KindCase& kind : kKinds) {
+            SCOPED_TRACE(testing::Message() << kind.name << " in " << language.toStdString());
+            const std::optional<PrintedDocument> printed = print(requestFor(kind.store(writer)));
+            ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+            ASSERT_FALSE(printed->pages.isEmpty());
+            EXPECT_THAT(printed->pages[0], HasText("KT-410 Data Logger"));
+            EXPECT_EQ(printed->landscape(), kind.landscape);
+            EXPECT_THAT(printed->text(), HasText("410A0001"));
+            if (!english)
+                continue;
+            EXPECT_THAT(printed->pages[0], HasText(kind.kindText));
+            for (const QString& text : kind.shows)
+                EXPECT_THAT(printed->text(), HasText(text));
+        }
     }
     EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
 }
