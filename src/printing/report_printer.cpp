@@ -149,6 +149,7 @@ void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
 void frmPrint::Preview(const PrintRequest& request)
 {
     mPreviewRequest = request;
+    centerOnScreen(this);
     show();
     Form_Activate();
     Form_Resize();

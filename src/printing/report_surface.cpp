@@ -33,7 +33,7 @@ double ReportSurface::TextWidth(const QString& text, const QFont& font) const
     return QFontMetricsF(font, mPainter.device()).horizontalAdvance(text) / mScale;
 }
 
-double ReportSurface::TextHeight(const QString&) const
+double ReportSurface::TextHeight() const
 {
     return QFontMetricsF(mFont, mPainter.device()).height() / mScale;
 }

@@ -36,7 +36,8 @@ public:
 
     double TextWidth(const QString& text) const { return TextWidth(text, mFont); }
     double TextWidth(const QString& text, const QFont& font) const;
-    double TextHeight(const QString& text = QStringLiteral("W")) const;
+    /// Of a line in the current font.
+    double TextHeight() const;
 
     /// Draws the text at the current position. Without a line end it moves right by its width; with one it goes to
     /// the start of the next line.

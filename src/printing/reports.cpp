@@ -376,6 +376,7 @@ void ReportBody::PrintHistory()
         return cells;
     };
 
+    bool firstPage = true;
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
@@ -385,19 +386,12 @@ void ReportBody::PrintHistory()
                 mLayout.ColumnAlign[1] = PrintLeft;
                 mLayout.ColumnAlign[2] = PrintLeft;
                 PrintRule(mSurface);
-            },
-    };
-    bool firstTitles = true;
-    const PagedTable first{
-        .pageHeader = paged.pageHeader,
-        .titles =
-            [&] {
-                paged.titles();
-                if (std::exchange(firstTitles, false))
+                // After a page break the tests follow the rule at once.
+                if (std::exchange(firstPage, false))
                     PrintBlankRow(mSurface, mLayout);
             },
     };
-    first.print(mSurface, count, [&](int test) {
+    paged.print(mSurface, count, [&](int test) {
         PrintRow(mSurface, mLayout,
                  QStringList{QString::number(test + 1), generalDate(history.Dates(test)),
                              GetResString(calibration ? Text::CalBefore : Text::BumpTestResult)} +

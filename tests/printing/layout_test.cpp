@@ -167,6 +167,27 @@ TEST_F(PrintTest, LatestTablesBreakTheirPagesInTheirSmallFontOnEveryPage)
     }
 }
 
+TEST_F(PrintTest, EachAlignmentCodePlacesItsTextInItsColumn)
+{
+    const PrintedDocument printed = printOnPage([](ReportSurface& surface) {
+        surface.setFont(reportFont());
+        ColumnLayout layout;
+        layout.setPositions(surface, {0, 0.2, 0.4, 0.6, 0.8, 1.0});
+        layout.setAlign({PrintRight, PrintNumberRight, PrintNumberRight, PrintNumberCentred, PrintNumberCentred});
+        surface.CurrentY = 1000;
+        PrintRow(surface, layout, {"42", " 7.5 ", "word", "-----", "plain"});
+    });
+    const double margin = 10 / 25.4 * 72;
+    const auto at = [&](double fraction) { return margin + fraction * (printed.pageSize.width() - 2 * margin); };
+    const auto box = [&](const QString& text) { return printed.wordsOf(0, text).at(0).box; };
+    // Right-aligned text ends at 0.8 of its column.
+    EXPECT_NEAR(box("42").right(), at(0.16), 1);
+    EXPECT_NEAR(box("7.5").right(), at(0.36), 4);
+    EXPECT_NEAR(box("word").center().x(), at(0.5), 1);
+    EXPECT_NEAR(box("-----").center().x(), at(0.7), 1);
+    EXPECT_NEAR(box("plain").left(), at(0.8), 1);
+}
+
 // A text that would reach into the next column is drawn smaller, and whole.
 TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
 {

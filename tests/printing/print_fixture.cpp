@@ -137,6 +137,15 @@ std::optional<PrintedDocument> PrintTest::print(const PrintRequest& request)
     return PrintedDocument::read(after.last());
 }
 
+PrintedDocument PrintTest::printOnPage(const std::function<void(ReportSurface&)>& draw)
+{
+    const std::unique_ptr<PrintJob> job = Printers::open("PDF", QPageLayout::Portrait);
+    ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
+    draw(surface);
+    job->finish();
+    return PrintedDocument::read(documents().last());
+}
+
 PrintedDocument PrintTest::printDirect(const PrintRequest& request, const std::function<void(ReportBody&)>& draw,
                                        QPageLayout::Orientation orientation)
 {

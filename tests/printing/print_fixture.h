@@ -66,7 +66,9 @@ struct PrintTest : testing::Test, Workspace {
     void whenChoosing(std::function<void(QWidget* dialog)> answer);
     /// Picks the PDF printer and presses OK.
     static void choosePdf(QWidget* dialog);
-    /// Draws with `draw` straight onto a page of the PDF printer.
+    /// Draws straight onto a page of the PDF printer.
+    PrintedDocument printOnPage(const std::function<void(ReportSurface&)>& draw);
+    /// Draws with `draw` straight onto a page of the PDF printer, below the page header.
     PrintedDocument printDirect(const PrintRequest& request, const std::function<void(ReportBody&)>& draw,
                                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
 

@@ -39,7 +39,7 @@ struct PrintButtons : MainWindowTest {
     int printed = 0;
 };
 
-TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewAndTheLatestCalibrationsPrintTheirReports)
+TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintTheirReports)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run);
     open();
@@ -47,6 +47,18 @@ TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewAndTheLatestCalibrationsPrintTh
     emit find<DataPage>("fraMenu2")->viewRequested(logs.powerEvents);
     const BrowseControls ui(find<BrowsePage>("fraMenu3"));
     EXPECT_THAT(printWith(ui.printButton), HasText("(Power Event)"));
+
+    // The Data View window that an event opens prints the same way.
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);
+    QString windowReport;
+    whenModal([&](QWidget* trendWindow) {
+        const BrowseControls trendUi(trendWindow);
+        windowReport = printWith(trendUi.printButton);
+        click(trendUi.returnButton);
+    });
+    click(ui.eventOnly);
+    clickCell(ui.grid, 2, 2);
+    EXPECT_THAT(windowReport, HasText("al05090000"));
 
     choose(MainMenu::LastCalibration);
     EXPECT_THAT(printWith(find("cmdLastCal")), HasText("(Last Calibration)"));
