@@ -21,6 +21,10 @@ namespace {
 
 using enum LogKind;
 
+constexpr double kScreenDotsPerInch = 96;
+constexpr double kPointsPerInch = 72;
+constexpr double kMetresPerInch = 0.0254;
+
 bool isTrend(LogKind kind)
 {
     return kind == IntervalTrend || kind == AlarmTrend || kind == BarHole;
@@ -171,7 +175,8 @@ void frmPrint::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(0, 0, mPage);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), mPage);
 }
 
 void frmPrint::Form_Activate()
@@ -198,7 +203,12 @@ void frmPrint::Form_Resize()
         resize(width(), height);
     cmdPrint->setGeometry(3 * width() / 4, 0, width() / 5, toPixels(360));
 
-    mPage = QImage(size(), QImage::Format_RGB32);
+    // The whole page as the screen would show it at full size, shrunk to the window when painted, so that the
+    // report keeps the proportions of paper whatever the window's size.
+    const QSizeF pixels = page * (kScreenDotsPerInch / kPointsPerInch);
+    mPage = QImage(qRound(pixels.width()), qRound(pixels.height()), QImage::Format_RGB32);
+    mPage.setDotsPerMeterX(qRound(kScreenDotsPerInch / kMetresPerInch));
+    mPage.setDotsPerMeterY(mPage.dotsPerMeterX());
     mPage.fill(Qt::white);
     try {
         QPainter painter(&mPage);

@@ -188,6 +188,23 @@ TEST_F(PrintTest, EachAlignmentCodePlacesItsTextInItsColumn)
     EXPECT_NEAR(box("plain").left(), at(0.8), 1);
 }
 
+// The coloured cells of an interval trend's table are its events, which are printed left-aligned.
+TEST_F(PrintTest, AnIntervalTrendsEventCellsAreLeftAlignedAndItsReadingsCentred)
+{
+    const LogRef trend = writer.intervalTrend(
+        {.values = {1, 2, 3}, .events = {{.Datetimes = at(2024, 3, 5, 8, 0, 5), .GasEvent = {Warning, NoData}}}});
+    const std::optional<PrintedDocument> printed = print(requestFor(trend));
+    ASSERT_TRUE(printed);
+    const double margin = 10 / 25.4 * 72;
+    const double gasColumn = margin + 0.25 * (printed->pageSize.width() - 2 * margin);
+    const std::vector<PdfWord> events = printed->wordsOf(0, "WARNING");
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_NEAR(events[0].box.left(), gasColumn, 1);
+    const std::vector<PdfWord> units = printed->wordsOf(0, "%LEL");
+    ASSERT_FALSE(units.empty());
+    EXPECT_GT(units.back().box.left(), gasColumn + 10);
+}
+
 // A text that would reach into the next column is drawn smaller, and whole.
 TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
 {

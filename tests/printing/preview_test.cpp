@@ -27,6 +27,7 @@ TEST_F(PrintTest, ThePreviewDrawsThePageInItsProportions)
     EXPECT_NEAR(double(printer.height()) / printer.width(), 297.0 / 210, 0.01);
     EXPECT_GT(inkedRows(printer.previewPage()), 20);
     EXPECT_TRUE(printer.PreviewIdle());
+    screenshot(&printer, "print_preview_events");
 
     // Only the width counts.
     printer.resize(printer.width(), printer.height() / 2);
@@ -42,6 +43,7 @@ TEST_F(PrintTest, ThePreviewOfAGraphReportDrawsTheGraphButNeverShowsAGraphContro
     // The graph fills the page from 0.4 to 0.85 of its height.
     const QImage lower = page.copy(0, int(page.height() * 0.42), page.width(), int(page.height() * 0.4));
     EXPECT_GT(inkedRows(lower), 50);
+    screenshot(&printer, "print_preview_graph");
     for (const uclOtkGraph* graph : printer.findChildren<uclOtkGraph*>())
         EXPECT_FALSE(graph->isVisible());
     EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
