@@ -67,8 +67,7 @@ private:
     bool& mFlag;
 };
 
-} // namespace
-
+/// The body of the report that the print run draws below the page header.
 void printReportBody(ReportBody& body, const PrintRequest& request, const GraphModel& graph)
 {
     const LogKind kind = request.DataType;
@@ -95,6 +94,8 @@ void printReportBody(ReportBody& body, const PrintRequest& request, const GraphM
     default: body.PrintEventList(); break;
     }
 }
+
+} // namespace
 
 frmPrint::frmPrint(AppContext context, QWidget* parent)
     : QWidget(parent, Qt::Window), mContext(context), cmdPrint(new QPushButton("Print", this))

@@ -50,9 +50,6 @@ private:
     bool mPreviewIdle = true;
 };
 
-/// The body of the report that the print run draws below the page header.
-void printReportBody(ReportBody& body, const PrintRequest& request, const GraphModel& graph);
-
 /// "Now" for a date whose due day has passed or that lies ahead, "Remaining ~1 Day" from a date this century, and
 /// nothing for any other.
 QString GetDueText(DateTime date, int days, DateTime now = DateTime::now());

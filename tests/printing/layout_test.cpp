@@ -1,5 +1,6 @@
 #include "printing/print_fixture.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <set>
@@ -203,6 +204,45 @@ TEST_F(PrintTest, AnIntervalTrendsEventCellsAreLeftAlignedAndItsReadingsCentred)
     const std::vector<PdfWord> units = printed->wordsOf(0, "%LEL");
     ASSERT_FALSE(units.empty());
     EXPECT_GT(units.back().box.left(), gasColumn + 10);
+}
+
+// The row of the alarm moment has a line under it across the page, and no other row has one.
+TEST_F(PrintTest, AFullAlarmTrendsTableUnderlinesTheAlarmMoment)
+{
+    const LogRef trend = writer.alarmTrend({.Dates = kDay, .values = sample::wave(clsAlarm::kSampleCount)});
+    const std::optional<PrintedDocument> printed = print(requestFor(trend));
+    ASSERT_TRUE(printed);
+    const auto rowOf = [&](int number) -> std::pair<int, QRectF> {
+        for (int page = 0; page < int(printed->words.size()); ++page) {
+            for (const PdfWord& word : printed->words[page]) {
+                if (word.text == QString::number(number) && word.box.left() < 60)
+                    return {page, word.box};
+            }
+        }
+        ADD_FAILURE() << "no row " << number;
+        return {};
+    };
+    // Whether a dark line runs across most of the page between two rows.
+    const auto lineBetween = [&](int upper, int lower) {
+        const auto [page, top] = rowOf(upper);
+        const auto [nextPage, bottom] = rowOf(lower);
+        EXPECT_EQ(page, nextPage);
+        const QString picture = pdfFolder.filePath("page");
+        QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1),
+                                       "-png", "-singlefile", printed->path, picture});
+        const QImage image(picture + ".png");
+        for (int y = int(top.bottom()); y <= int(bottom.top()); ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+            if (dark > image.width() * 0.8)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineBetween(361, 362));
+    EXPECT_FALSE(lineBetween(360, 361));
+    EXPECT_FALSE(lineBetween(362, 363));
 }
 
 // A text that would reach into the next column is drawn smaller, and whole.

@@ -112,13 +112,16 @@ TEST_F(PrintTest, TheGraphReportDrawsTheTrendWithoutMarksAndTitlesWhatItPlots)
     EXPECT_THAT(printed->text(), testing::Not(HasText("WARNING")));
 }
 
-TEST_F(PrintTest, AnAlarmTrendsGraphLabelsTheAlarmMoment)
+TEST_F(PrintTest, AnAlarmTrendsGraphLabelsTheAlarmMomentOnlyWhenItHasSamplesAfterIt)
 {
-    const LogRef trend = writer.alarmTrend({.Dates = kDay, .values = sample::wave(clsAlarm::kSampleCount)});
-    const std::optional<PrintedDocument> printed = print(requestFor(trend, true));
-    ASSERT_TRUE(printed);
-    EXPECT_THAT(printed->text(), HasText("Alarm Trend"));
-    EXPECT_EQ(printed->linesWith("Alarm").filter(QRegularExpression(R"(\bAlarm\b(?! )|\bAlarm$)")).size() >= 1, true);
+    const auto labels = [&](int samples) {
+        const LogRef trend = writer.alarmTrend({.Dates = kDay.addSecs(samples), .values = sample::wave(samples)});
+        const std::optional<PrintedDocument> printed = print(requestFor(trend, true));
+        EXPECT_TRUE(printed);
+        return printed ? printed->wordsOf(0, "Alarm").size() : 0;
+    };
+    const size_t without = labels(clsAlarm::kAlarmSample + 1);
+    EXPECT_EQ(labels(clsAlarm::kAlarmSample + 2), without + 1);
 }
 
 } // namespace
