@@ -263,7 +263,7 @@ void ReportBody::PrintEventList()
     printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
 
     Database database = openLogDatabase(mRun.gDatabasePath);
-    const EventTable events(database, kind, head->SeqNo != 0 ? head->SeqNo : mRequest.SeqNo, EventLayout::Printed);
+    const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)
         return;
     const QList<int> cols = columnRange(events.Cols());
