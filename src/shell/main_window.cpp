@@ -6,6 +6,7 @@
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
 #include "navigator/data_page.h"
+#include "printing/report_printer.h"
 #include "settings_editor/instrument_page.h"
 #include "settings_editor/set_page.h"
 #include "shell/download_page.h"
@@ -91,6 +92,11 @@ void frmMain::connectDataView()
     connect(mDataPage, &DataPage::exportRawDataChanged, mBrowsePage, &BrowsePage::setExportRawData);
     connect(mBrowsePage, &BrowsePage::returnRequested, this, [this] { cmdInst_Click(MainMenu::Data); });
     connect(mBrowsePage, &BrowsePage::trendFound, this, &frmMain::showTrend);
+
+    // One report printer serves every Print button; the Data View window's reach it through the page's.
+    auto* printer = new frmPrint(mContext, this);
+    connect(mBrowsePage, &BrowsePage::printRequested, printer, &frmPrint::GoPrinter);
+    connect(mLatestPage, &LatestPage::printRequested, printer, &frmPrint::GoPrinter);
 }
 
 void frmMain::connectSettings()

@@ -1,0 +1,153 @@
+#include "printing/page_layout.h"
+
+#include "foundation/dates.h"
+
+#include <QLocale>
+
+namespace kt410 {
+namespace {
+
+constexpr double kRowStep = 1.1;
+constexpr double kRuleDrop = 30;
+/// Below a rule, so that the tallest glyphs of the next row stay clear of it.
+constexpr double kBelowRule = 30;
+constexpr double kPageBottom = 0.95;
+constexpr double kRestartByWidth = 0.1;
+constexpr double kTitleSize = 12;
+constexpr double kTextSize = 9;
+constexpr double kSmallestSize = 2;
+constexpr double kRightAlignedEnd = 0.8;
+constexpr double kHeaderRightMargin = 300;
+
+bool isNumeric(const QString& text)
+{
+    bool ok = false;
+    QLocale().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+/// Codes 3 and 4 come down to one of the first three.
+int placement(int code, const QString& text)
+{
+    switch (code) {
+    case PrintNumberRight: return isNumeric(text) ? PrintRight : PrintCentred;
+    case PrintNumberCentred: return text.contains("---") || isNumeric(text) ? PrintCentred : PrintLeft;
+    case PrintCentred:
+    case PrintRight: return code;
+    default: return PrintLeft;
+    }
+}
+
+/// The font in which the text fits `room`, starting from `font`.
+QFont fitted(const ReportSurface& surface, const QString& text, QFont font, double room)
+{
+    double width = surface.TextWidth(text, font);
+    while (width > room && font.pointSizeF() > kSmallestSize) {
+        font.setPointSizeF(std::max(kSmallestSize, font.pointSizeF() * std::min(0.95, room / width)));
+        width = surface.TextWidth(text, font);
+    }
+    return font;
+}
+
+} // namespace
+
+void ColumnLayout::setPositions(const ReportSurface& surface, std::initializer_list<double> fractions, int first)
+{
+    for (const double fraction : fractions)
+        ColumnX.at(first++) = float(fraction * surface.ScaleWidth());
+}
+
+void ColumnLayout::setAlign(std::initializer_list<int> codes)
+{
+    int col = 0;
+    for (const int code : codes)
+        ColumnAlign.at(col++) = code;
+}
+
+QFont reportFont()
+{
+    // Latin text from a face whose digits read back from the PDF; the Japanese from the one that has its glyphs.
+    QFont font;
+    font.setFamilies({"Liberation Sans", "Noto Sans CJK JP"});
+    font.setPointSizeF(kTextSize);
+    return font;
+}
+
+void PrintHeader(ReportSurface& surface, const QString& kindText)
+{
+    surface.setFont(reportFont());
+    surface.setFontSize(kTitleSize);
+    surface.setBold(true);
+    surface.CurrentX = 10;
+    surface.CurrentY = 10;
+    surface.Print("KT-410 Data Logger");
+    surface.Print(kindText);
+    surface.setFontSize(kTextSize);
+    const QString today = generalDate(DateTime::now());
+    surface.CurrentX = surface.ScaleWidth() - surface.TextWidth(today) - kHeaderRightMargin;
+    surface.Print(today, true);
+    surface.setBold(false);
+}
+
+void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells)
+{
+    const double step = kRowStep * surface.TextHeight();
+    const int count = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
+    // A little room between neighbours, so that they never touch.
+    const double gap = surface.TextWidth("0") * 0.6;
+    surface.CurrentX = layout.ColumnX[0];
+    for (int k = 0; k < count; ++k) {
+        const QString& text = cells[k];
+        if (text.isEmpty())
+            continue;
+        const double start = layout.ColumnX[k];
+        const double width = layout.ColumnX[k + 1] - start;
+        const int code = placement(layout.ColumnAlign[k], text);
+        double room = code == PrintRight ? kRightAlignedEnd * width : width;
+        if (code == PrintLeft) {
+            // A left-aligned text may run on over the empty cells after it.
+            int next = k + 1;
+            while (next < count && cells[next].isEmpty())
+                ++next;
+            room = (next < count ? layout.ColumnX[next] : std::max(start + width, surface.ScaleWidth())) - start;
+        }
+        const QFont font = fitted(surface, text, surface.font(), room - gap);
+        const double textWidth = surface.TextWidth(text, font);
+        const double offset = code == PrintCentred ? (width - textWidth) / 2
+                              : code == PrintRight ? width - textWidth - (1 - kRightAlignedEnd) * width
+                                                   : 0;
+        surface.CurrentX = start + std::max(0.0, offset);
+        surface.Print(text, font);
+    }
+    surface.CurrentY += step;
+}
+
+void PrintBlankRow(ReportSurface& surface, const ColumnLayout& layout)
+{
+    PrintRow(surface, layout, {QString()});
+}
+
+void PrintRule(ReportSurface& surface, double width)
+{
+    surface.setDrawWidth(width);
+    surface.CurrentX = 0;
+    const double y = surface.CurrentY + kRuleDrop;
+    surface.Line(0, y, surface.ScaleWidth(), y);
+    surface.CurrentY += kBelowRule;
+}
+
+void PagedTable::print(ReportSurface& surface, int count, const std::function<void(int index)>& item) const
+{
+    titles();
+    for (int index = 0; index < count; ++index) {
+        item(index);
+        if (surface.isPrinter() && index < count - 1 && surface.CurrentY > kPageBottom * surface.ScaleHeight()) {
+            surface.NewPage();
+            pageHeader();
+            surface.CurrentY = float(kRestartByWidth * surface.ScaleWidth());
+            titles();
+        }
+    }
+}
+
+} // namespace kt410

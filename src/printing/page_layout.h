@@ -1,0 +1,62 @@
+#pragma once
+
+#include "printing/report_surface.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+
+namespace kt410 {
+
+/// Where a cell's text goes in its column.
+enum PrintColumnAlign {
+    PrintLeft = 0,
+    PrintCentred = 1,
+    PrintRight = 2,         ///< ending at 0.8 of the column
+    PrintNumberRight = 3,   ///< right for a number, else centred
+    PrintNumberCentred = 4, ///< centred for a number or dashes, else left
+};
+
+/// The columns that rows are printed in. Column k runs from ColumnX[k] to ColumnX[k + 1].
+struct ColumnLayout {
+    static constexpr int kColumns = 11;
+
+    std::array<double, kColumns + 1> ColumnX{};
+    std::array<int, kColumns> ColumnAlign{};
+
+    /// From `first` on, as fractions of the surface's width.
+    void setPositions(const ReportSurface& surface, std::initializer_list<double> fractions, int first = 0);
+    void setAlign(int code) { ColumnAlign.fill(code); }
+    /// The codes of the first columns; the others keep theirs.
+    void setAlign(std::initializer_list<int> codes);
+};
+
+/// The font of every report: it has the Japanese glyphs that labels and IDs may hold, in both languages.
+QFont reportFont();
+
+/// The title line with the kind of the report and today's date at the right. Leaves the surface in the report font
+/// at 9 points, not bold, at the start of the next line.
+void PrintHeader(ReportSurface& surface, const QString& kindText);
+
+/// One row of cells in the columns of `layout`, then down by a row step. A text that would touch its neighbour is
+/// drawn smaller until it fits; the positions stay.
+void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
+/// A row of one empty text.
+void PrintBlankRow(ReportSurface& surface, const ColumnLayout& layout);
+/// A line across the page 30 twips below the current position, where the next row then starts.
+void PrintRule(ReportSurface& surface, double width = 1);
+
+/// The one way in which reports print rows over pages. On the printer, after an item that ends below 0.95 of the
+/// page with another to come, a new page starts with the page header and the titles again, 0.1 of the page's width
+/// from its top. An item may be several rows, which then stay together.
+struct PagedTable {
+    std::function<void()> pageHeader;
+    /// The title row and the rule under it, with the alignment of the titles; then that of the data rows.
+    std::function<void()> titles;
+
+    void print(ReportSurface& surface, int count, const std::function<void(int index)>& item) const;
+};
+
+} // namespace kt410

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/run_state.h"
+#include "printing/page_layout.h"
+#include "printing/print_request.h"
+
+namespace kt410 {
+
+class GraphModel;
+
+/// Draws one report on a surface: the page header and the body of the request's kind. Every routine sets the columns
+/// that it uses; a failure of the record, the table, the database or the surface is thrown on.
+class ReportBody {
+public:
+    ReportBody(const PrintRequest& request, const RunState& run, ReportSurface& surface);
+
+    /// What the title line says after the program's name.
+    QString kindText() const;
+    void PrintHeader();
+
+    /// The Property/Value block of a log, with the gas table of a trend.
+    void PrintProperty();
+    /// The table that the view shows, from the request.
+    void PrintBrowseList();
+    /// An event log, read from the database, newest first.
+    void PrintEventList();
+    /// The latest calibrations or bump tests, from the request's table.
+    void PrintLatest();
+    /// A calibration or bump-test log, read from the database, with two rows a test (three for a bump test).
+    void PrintHistory();
+    /// The loaded trend, in the lower half of the page.
+    void PrintGraph(const GraphModel& graph);
+
+private:
+    const Table& table() const;
+    QString gasTitle(int channel) const;
+    void printLogProperties(const CellTable& summary);
+
+    const PrintRequest& mRequest;
+    const RunState& mRun;
+    ReportSurface& mSurface;
+    ColumnLayout mLayout;
+};
+
+} // namespace kt410

@@ -1,0 +1,283 @@
+#include "printing/print_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace kt410 {
+namespace {
+
+using namespace GasValueCode;
+
+const DateTime kDay = at(2024, 3, 5, 9);
+
+/// A table as a view shows it: the titles, then `rows` rows that are marked R0001, R0002 and so on in `markCol`.
+std::shared_ptr<CellTable> longTable(const QStringList& titles, int rows, int markCol)
+{
+    auto table = std::make_shared<CellTable>(titles);
+    for (int row = 1; row <= rows; ++row) {
+        table->addRow();
+        for (int col = 0; col < table->Cols(); ++col)
+            table->at(row, col).text = col == 0 ? QString::number(row) : QString("c%1").arg(col);
+        table->at(row, markCol).text = QString("R%1").arg(row, 4, 10, QChar('0'));
+    }
+    return table;
+}
+
+/// The numbers of the rows that each page shows, found by `row`, whose first capture is the number.
+std::vector<std::vector<int>> rowsByPage(const PrintedDocument& printed, const QRegularExpression& row)
+{
+    std::vector<std::vector<int>> pages;
+    for (const QString& page : printed.pages) {
+        std::vector<int>& numbers = pages.emplace_back();
+        for (auto match = row.globalMatch(page); match.hasNext();)
+            numbers.push_back(match.next().captured(1).toInt());
+    }
+    return pages;
+}
+
+/// Every row once, in order, over more than one page; each page under the header and the titles.
+void expectPaged(const PrintedDocument& printed, const QRegularExpression& row, const QRegularExpression& titles,
+                 int count)
+{
+    ASSERT_GE(printed.pages.size(), 2) << "the rows should need more than one page";
+    const std::vector<std::vector<int>> pages = rowsByPage(printed, row);
+    std::vector<int> all;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page + 1);
+        const QString& text = printed.pages[int(page)];
+        EXPECT_THAT(text, HasText("KT-410 Data Logger"));
+        EXPECT_EQ(text.count(titles), 1) << "the titles once on every page";
+        EXPECT_FALSE(pages[page].empty());
+        all.insert(all.end(), pages[page].begin(), pages[page].end());
+        // Nothing may run off the paper.
+        for (const PdfWord& word : printed.words.at(page))
+            EXPECT_LE(word.box.bottom(), printed.pageSize.height()) << word.text.toStdString();
+    }
+    std::vector<int> expected(count);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(all, expected);
+}
+
+const QRegularExpression kMarkedRow(R"(R(\d{4}))");
+
+struct TableKind {
+    LogKind kind;
+    std::function<LogRef(sample::LogWriter&)> store;
+    QStringList titles; ///< of the grid; the printed ones may differ
+    QString printedTitles;
+    int markCol;
+};
+
+// Every kind of table breaks its pages, and repeats the page header and the titles on each.
+TEST_F(PrintTest, EveryTableReportBreaksItsPagesAndRepeatsTheTitles)
+{
+    const QStringList eight = {"No", "Date/Time", "g1", "g2", "g3", "g4", "g5", "g6"};
+    const TableKind kinds[] = {
+        {LogKind::IntervalTrend,
+         [](auto& w) {
+             return w.intervalTrend({.values = {1, 2}});
+         },
+         eight, R"(No\s+Date/Time\s+CH4)", 1},
+        {LogKind::AlarmTrend,
+         [](auto& w) {
+             return w.alarmTrend({.Dates = kDay, .values = {1, 2}});
+         },
+         eight, R"(No\s+Date/Time\s+CH4)", 1},
+        {LogKind::CalibrationHistory,
+         [](auto& w) {
+             return w.calibrations({{kDay, 0, 50}});
+         },
+         eight + QStringList{"x"}, R"(No\s+Date/Time\s+Ch1)", 1},
+        {LogKind::BumpTest,
+         [](auto& w) {
+             return w.bumpTests({{kDay, 45, 50, BumpJudge::Pass}});
+         },
+         eight + QStringList{"x"}, R"(No\s+Date/Time\s+Ch1)", 1},
+        {LogKind::SnapShot, [](auto& w) { return w.snapShot(kDay, 12); }, eight + QStringList{"x", "y"},
+         R"(No\s+User ID\s+Station ID\s+Date/Time)", 3},
+        {LogKind::LeakCheck,
+         [](auto& w) { return w.leakCheck(kDay, 7, 3); },
+         {"No", "User ID", "Station ID", "Gas", "Date/Time", "Bar Mark", "MODE", ""},
+         R"(No\s+User ID\s+Station ID\s+Gas\s+Date/Time\s+Bar Mark\s+MODE)",
+         4},
+        {LogKind::SettingChanges,
+         [](auto& w) {
+             return w.settingChanges({{kDay, sample::settingBytes()}});
+         },
+         {"No", "Date/Time", "Setting", "Value"},
+         R"(No\s+Date/Time\s+Setting\s+Value)",
+         1},
+    };
+    constexpr int kRows = 130;
+    for (const TableKind& kind : kinds) {
+        SCOPED_TRACE(int(kind.kind));
+        PrintRequest request = requestFor(kind.store(writer));
+        request.table = longTable(kind.titles, kRows, kind.markCol);
+        const std::optional<PrintedDocument> printed = print(request);
+        ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+        expectPaged(*printed, kMarkedRow, QRegularExpression(kind.printedTitles), kRows);
+    }
+}
+
+TEST_F(PrintTest, EventListsBreakTheirPagesAndRepeatTheTitles)
+{
+    constexpr int kEvents = 120;
+    std::vector<EventItem> alarms;
+    std::vector<PowerEventItem> switchings;
+    for (int i = 0; i < kEvents; ++i) {
+        alarms.push_back({0, kDay.addSecs(60 * i), i % 2 ? Alarm : Normal});
+        switchings.push_back({i, kDay.addSecs(60 * i), i % 2 == 0});
+    }
+    const LogRef logs[] = {writer.alarmEvents(alarms), writer.troubleEvents(alarms), writer.powerEvents(switchings)};
+    // A running number, then the date.
+    const QRegularExpression row(R"((?:^|\n)\s*(\d+)\s+\d+/\d+/\d{4} )");
+    for (const LogRef& log : logs) {
+        SCOPED_TRACE(int(log.Types));
+        const std::optional<PrintedDocument> printed = print(requestFor(log));
+        ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+        expectPaged(*printed, row, QRegularExpression(R"(No\s+Date/Time)"), kEvents);
+        // Newest first.
+        EXPECT_THAT(printed->linesWith(" 1 ").value(0), HasText("10:59:00 AM"));
+    }
+}
+
+TEST_F(PrintTest, LatestTablesBreakTheirPagesInTheirSmallFontOnEveryPage)
+{
+    const QStringList titles = {"No.", "SerialNo", "UserID", "StationID", "CH4",
+                                "O2",  "-----",    "-----",  "-----",     "Last Download"};
+    constexpr int kRows = 160;
+    for (const LogKind kind : {LogKind::LastCalibration, LogKind::LastBumpTest}) {
+        const PrintRequest request{.DataType = kind, .table = longTable(titles, kRows, 1)};
+        const std::optional<PrintedDocument> printed = print(request);
+        ASSERT_TRUE(printed);
+        expectPaged(*printed, kMarkedRow, QRegularExpression(R"(No\.\s+SerialNo\s+UserID)"), kRows);
+
+        // On a portrait page the rows of every page are in the small font.
+        const PrintedDocument portrait = printDirect(request, [](ReportBody& body) { body.PrintLatest(); });
+        ASSERT_GE(portrait.pages.size(), 2);
+        const double firstHeight = portrait.wordsOf(0, "R0001").at(0).box.height();
+        const double lastHeight =
+            portrait.wordsOf(int(portrait.words.size()) - 1, QString("R%1").arg(kRows, 4, 10, QChar('0')))
+                .at(0)
+                .box.height();
+        const double headerHeight = portrait.wordsOf(0, "Logger").at(0).box.height();
+        EXPECT_LT(firstHeight, headerHeight * 0.6);
+        EXPECT_NEAR(lastHeight, firstHeight, 0.01);
+    }
+}
+
+TEST_F(PrintTest, EachAlignmentCodePlacesItsTextInItsColumn)
+{
+    const PrintedDocument printed = printOnPage([](ReportSurface& surface) {
+        surface.setFont(reportFont());
+        ColumnLayout layout;
+        layout.setPositions(surface, {0, 0.2, 0.4, 0.6, 0.8, 1.0});
+        layout.setAlign({PrintRight, PrintNumberRight, PrintNumberRight, PrintNumberCentred, PrintNumberCentred});
+        surface.CurrentY = 1000;
+        PrintRow(surface, layout, {"42", " 7.5 ", "word", "-----", "plain"});
+    });
+    const double margin = 10 / 25.4 * 72;
+    const auto at = [&](double fraction) { return margin + fraction * (printed.pageSize.width() - 2 * margin); };
+    const auto box = [&](const QString& text) { return printed.wordsOf(0, text).at(0).box; };
+    // Right-aligned text ends at 0.8 of its column.
+    EXPECT_NEAR(box("42").right(), at(0.16), 1);
+    EXPECT_NEAR(box("7.5").right(), at(0.36), 4);
+    EXPECT_NEAR(box("word").center().x(), at(0.5), 1);
+    EXPECT_NEAR(box("-----").center().x(), at(0.7), 1);
+    EXPECT_NEAR(box("plain").left(), at(0.8), 1);
+}
+
+// The coloured cells of an interval trend's table are its events, which are printed left-aligned.
+TEST_F(PrintTest, AnIntervalTrendsEventCellsAreLeftAlignedAndItsReadingsCentred)
+{
+    const LogRef trend = writer.intervalTrend(
+        {.values = {1, 2, 3}, .events = {{.Datetimes = at(2024, 3, 5, 8, 0, 5), .GasEvent = {Warning, NoData}}}});
+    const std::optional<PrintedDocument> printed = print(requestFor(trend));
+    ASSERT_TRUE(printed);
+    const double margin = 10 / 25.4 * 72;
+    const double gasColumn = margin + 0.25 * (printed->pageSize.width() - 2 * margin);
+    const std::vector<PdfWord> events = printed->wordsOf(0, "WARNING");
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_NEAR(events[0].box.left(), gasColumn, 1);
+    const std::vector<PdfWord> units = printed->wordsOf(0, "%LEL");
+    ASSERT_FALSE(units.empty());
+    EXPECT_GT(units.back().box.left(), gasColumn + 10);
+}
+
+// The row of the alarm moment has a line under it across the page, and no other row has one.
+TEST_F(PrintTest, AFullAlarmTrendsTableUnderlinesTheAlarmMoment)
+{
+    const LogRef trend = writer.alarmTrend({.Dates = kDay, .values = sample::wave(clsAlarm::kSampleCount)});
+    const std::optional<PrintedDocument> printed = print(requestFor(trend));
+    ASSERT_TRUE(printed);
+    const auto rowOf = [&](int number) -> std::pair<int, QRectF> {
+        for (int page = 0; page < int(printed->words.size()); ++page) {
+            for (const PdfWord& word : printed->words[page]) {
+                if (word.text == QString::number(number) && word.box.left() < 60)
+                    return {page, word.box};
+            }
+        }
+        ADD_FAILURE() << "no row " << number;
+        return {};
+    };
+    // Whether a dark line runs across most of the page between two rows.
+    const auto lineBetween = [&](int upper, int lower) {
+        const auto [page, top] = rowOf(upper);
+        const auto [nextPage, bottom] = rowOf(lower);
+        EXPECT_EQ(page, nextPage);
+        const QString picture = pdfFolder.filePath("page");
+        QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1),
+                                       "-png", "-singlefile", printed->path, picture});
+        const QImage image(picture + ".png");
+        for (int y = int(top.bottom()); y <= int(bottom.top()); ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+            if (dark > image.width() * 0.8)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineBetween(361, 362));
+    EXPECT_FALSE(lineBetween(360, 361));
+    EXPECT_FALSE(lineBetween(362, 363));
+}
+
+// A text that would reach into the next column is drawn smaller, and whole.
+TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
+{
+    sample::LogWriter own(run, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ",
+                                .StationID = "STATION-WITH-A-LONG-NAME",
+                                .UserID = "USER-WITH-A-LONG-NAME"});
+    const LogRef log = own.snapShot(kDay, 12);
+    PrintRequest request = requestFor(log);
+    auto table = std::make_shared<CellTable>(
+        QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "g2", "g3", "g4", "g5", "g6"});
+    table->addRow({"1", "USER-WITH-A-LONG-NAME", "STATION-WITH-A-LONG-NAME", "12/31/2024 11:59:59 PM", "100.000 %LEL",
+                   "-----", "-----", "-----", "-----", "-----"});
+    request.table = table;
+    const std::optional<PrintedDocument> printed = print(request);
+    ASSERT_TRUE(printed);
+
+    const auto only = [&](const QString& text) {
+        const std::vector<PdfWord> words = printed->wordsOf(0, text);
+        EXPECT_FALSE(words.empty()) << text.toStdString() << " is not printed whole";
+        return words.empty() ? QRectF() : words.back().box;
+    };
+    // The columns keep their places: 10 mm margins, then fractions of what lies between them.
+    const double margin = 10 / 25.4 * 72;
+    const auto at = [&](double fraction) { return margin + fraction * (printed->pageSize.width() - 2 * margin); };
+    const auto expectWithin = [&](const QRectF& box, double from, double to) {
+        EXPECT_GE(box.left(), at(from) - 0.5);
+        EXPECT_LT(box.right(), at(to));
+    };
+    expectWithin(only("USER-WITH-A-LONG-NAME"), 0.05, 0.17);
+    expectWithin(only("STATION-WITH-A-LONG-NAME"), 0.17, 0.29);
+    expectWithin(only("12/31/2024").united(only("PM")), 0.29, 0.43);
+    expectWithin(only("100.000").united(only("%LEL")), 0.43, 0.52);
+}
+
+} // namespace
+} // namespace kt410

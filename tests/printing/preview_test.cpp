@@ -1,0 +1,100 @@
+#include "printing/print_fixture.h"
+
+#include "graph/graph_widget.h"
+
+#include <QPushButton>
+
+namespace kt410 {
+namespace {
+
+const DateTime kDay = at(2024, 3, 5, 9);
+
+int inkedRows(const QImage& page)
+{
+    int rows = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        rows += std::any_of(line, line + page.width(), [](QRgb pixel) { return qGray(pixel) < 128; });
+    }
+    return rows;
+}
+
+TEST_F(PrintTest, ThePreviewDrawsThePageInItsProportions)
+{
+    printer.Preview(requestFor(writer.powerEvents({{1, kDay, true}})));
+    ASSERT_TRUE(printer.isVisible());
+    // Without a printer of its own the page is A4.
+    EXPECT_NEAR(double(printer.height()) / printer.width(), 297.0 / 210, 0.01);
+    EXPECT_GT(inkedRows(printer.previewPage()), 20);
+    EXPECT_TRUE(printer.PreviewIdle());
+    screenshot(&printer, "print_preview_events");
+
+    // Only the width counts.
+    printer.resize(printer.width(), printer.height() / 2);
+    EXPECT_NEAR(double(printer.height()) / printer.width(), 297.0 / 210, 0.01);
+    auto* print = printer.findChild<QPushButton*>("cmdPrint");
+    EXPECT_NEAR(print->geometry().right(), 0.95 * printer.width(), 2);
+}
+
+TEST_F(PrintTest, ThePreviewOfAGraphReportDrawsTheGraphButNeverShowsAGraphControl)
+{
+    printer.Preview(requestFor(writer.intervalTrend({.values = sample::wave(100)}), true));
+    const QImage page = printer.previewPage();
+    // The graph fills the page from 0.4 to 0.85 of its height.
+    const QImage lower = page.copy(0, int(page.height() * 0.42), page.width(), int(page.height() * 0.4));
+    EXPECT_GT(inkedRows(lower), 50);
+    screenshot(&printer, "print_preview_graph");
+    for (const uclOtkGraph* graph : printer.findChildren<uclOtkGraph*>())
+        EXPECT_FALSE(graph->isVisible());
+    EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+}
+
+TEST_F(PrintTest, ThePreviewRecoversFromAFailure)
+{
+    const LogRef log = writer.alarmEvents({{0, kDay, GasValueCode::Alarm}});
+    PrintRequest missing = requestFor(log);
+    missing.SeqNo = 999;
+    printer.Preview(missing);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
+    EXPECT_TRUE(printer.PreviewIdle());
+
+    const int before = inkedRows(printer.previewPage());
+    printer.Preview(requestFor(log));
+    EXPECT_GT(inkedRows(printer.previewPage()), before);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(PrintTest, ThePreviewsPrintButtonPrintsItsReport)
+{
+    printer.Preview(requestFor(writer.powerEvents({{1, kDay, true}})));
+    whenChoosing(choosePdf);
+    click(printer.findChild<QPushButton*>("cmdPrint"));
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_THAT(PrintedDocument::read(documents()[0]).text(), HasText("(Power Event)"));
+}
+
+TEST(DueText, SaysWhenADateIsDue)
+{
+    const DateTime now = at(2024, 3, 5, 12);
+    struct Case {
+        DateTime date;
+        int days;
+        QString text;
+    };
+    const Case cases[] = {
+        {DateTime(), 10, ""},
+        {at(1999, 12, 31), 10000, ""},
+        {now.addDays(1), 10, "Now"},
+        {now.addDays(-11), 10, "Now"},
+        {now, 0, "Remaining 0 Day"},
+        {now, 7, "Remaining 7 Day"},
+        {now.addSecs(-DateTime::kSecondsPerDay / 2), 3, "Remaining 2 Day"},
+        {now.addSecs(-DateTime::kSecondsPerDay / 2), 4, "Remaining 4 Day"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(GetDueText(test.date, test.days, now), test.text) << test.date.storageText().toStdString();
+}
+
+} // namespace
+} // namespace kt410

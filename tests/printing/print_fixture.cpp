@@ -1,0 +1,176 @@
+#include "printing/print_fixture.h"
+
+#include "printing/printer_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace kt410 {
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    // Some kanji read back as the radicals that share their glyphs.
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const QString& value)
+    : mName(name), mBefore(qgetenv(name)), mWasSet(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value.toLocal8Bit());
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (mWasSet)
+        qputenv(mName, mBefore);
+    else
+        qunsetenv(mName);
+}
+
+PrintedDocument PrintedDocument::read(const QString& path)
+{
+    PrintedDocument document{.path = path};
+    document.pages = run("pdftotext", {"-layout", path, "-"}).split(u'\f');
+    if (!document.pages.isEmpty() && document.pages.last().trimmed().isEmpty())
+        document.pages.removeLast();
+
+    const QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+))");
+    const QRegularExpressionMatch match = size.match(run("pdfinfo", {path}));
+    document.pageSize = QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+
+    const QRegularExpression page("<page [^>]*>(.*?)</page>", QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const QString boxes = run("pdftotext", {"-bbox", path, "-"});
+    for (auto pages = page.globalMatch(boxes); pages.hasNext();) {
+        std::vector<PdfWord>& onPage = document.words.emplace_back();
+        for (auto words = word.globalMatch(pages.next().captured(1)); words.hasNext();) {
+            const QRegularExpressionMatch w = words.next();
+            const QPointF topLeft(w.captured(1).toDouble(), w.captured(2).toDouble());
+            const QPointF bottomRight(w.captured(3).toDouble(), w.captured(4).toDouble());
+            QString text = w.captured(5);
+            text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+            onPage.push_back({text, QRectF(topLeft, bottomRight)});
+        }
+    }
+    return document;
+}
+
+QStringList PrintedDocument::linesWith(const QString& part) const
+{
+    QStringList lines;
+    for (const QString& page : pages) {
+        for (const QString& line : page.split(u'\n')) {
+            if (line.contains(part))
+                lines += line;
+        }
+    }
+    return lines;
+}
+
+std::vector<PdfWord> PrintedDocument::wordsOf(int page, const QString& text) const
+{
+    std::vector<PdfWord> found;
+    for (const PdfWord& word : words.at(page)) {
+        if (word.text == text)
+            found.push_back(word);
+    }
+    return found;
+}
+
+PrintTest::PrintTest() = default;
+
+PrintTest::~PrintTest()
+{
+    const QString keep = qEnvironmentVariable("KT410_SCREENSHOTS");
+    if (keep.isEmpty())
+        return;
+    const QString test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const QString& path : documents())
+        QFile::copy(path, QDir(keep).filePath(test + '-' + QFileInfo(path).fileName()));
+}
+
+QStringList PrintTest::documents() const
+{
+    QStringList paths;
+    const QDir folder(pdfFolder.path());
+    for (const QString& name : folder.entryList({"*.pdf"}, QDir::Files, QDir::Name))
+        paths += folder.filePath(name);
+    return paths;
+}
+
+void PrintTest::choosePdf(QWidget* dialog)
+{
+    auto* list = dialog->findChild<QComboBox*>("cmbList");
+    ASSERT_TRUE(list);
+    list->setCurrentIndex(list->findText("PDF"));
+    click(dialog->findChild<QPushButton*>("cmdOK"));
+}
+
+void PrintTest::whenChoosing(std::function<void(QWidget*)> answer)
+{
+    whenModal([answer = std::move(answer)](QWidget* window) {
+        EXPECT_TRUE(qobject_cast<frmSetPrinter*>(window)) << "not the printer dialog";
+        answer(window);
+    });
+}
+
+std::optional<PrintedDocument> PrintTest::print(const PrintRequest& request)
+{
+    const QStringList before = documents();
+    whenChoosing(choosePdf);
+    printer.GoPrinter(request);
+    const QStringList after = documents();
+    if (after.size() == before.size())
+        return std::nullopt;
+    EXPECT_EQ(after.size(), before.size() + 1);
+    return PrintedDocument::read(after.last());
+}
+
+PrintedDocument PrintTest::printOnPage(const std::function<void(ReportSurface&)>& draw)
+{
+    const std::unique_ptr<PrintJob> job = Printers::open("PDF", QPageLayout::Portrait);
+    ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
+    draw(surface);
+    job->finish();
+    return PrintedDocument::read(documents().last());
+}
+
+PrintedDocument PrintTest::printDirect(const PrintRequest& request, const std::function<void(ReportBody&)>& draw,
+                                       QPageLayout::Orientation orientation)
+{
+    const std::unique_ptr<PrintJob> job = Printers::open("PDF", orientation);
+    ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
+    ReportBody body(request, run, surface);
+    body.PrintHeader();
+    draw(body);
+    job->finish();
+    return PrintedDocument::read(documents().last());
+}
+
+PrintRequest PrintTest::requestFor(const LogRef& log, bool graph) const
+{
+    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, log);
+    if (!loaded) {
+        ADD_FAILURE() << "no such log";
+        return {};
+    }
+    return {.DataType = log.Types,
+            .PrintType = graph,
+            .SeqNo = log.SeqNo,
+            .ModelName = log.ModelName,
+            .record = loaded->record,
+            .table = browseTable(run, *loaded)};
+}
+
+} // namespace kt410

@@ -1,0 +1,260 @@
+#include "printing/print_fixture.h"
+
+#include "printing/printer_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace kt410 {
+namespace {
+
+using namespace GasValueCode;
+
+struct KindCase {
+    const char* name;
+    std::function<LogRef(sample::LogWriter&)> store;
+    QString kindText;
+    bool landscape;
+    QStringList shows; ///< texts of the body
+};
+
+const DateTime kDay = at(2024, 3, 5, 9);
+
+const KindCase kKinds[] = {
+    {"interval trend",
+     [](auto& w) {
+         return w.intervalTrend({.values = {1, 2, 3}});
+     },
+     "(Interval Trend)",
+     false,
+     {"Data Count", "Max Date/Time", "CH4(100%LEL)"}},
+    {"alarm trend",
+     [](auto& w) {
+         return w.alarmTrend({.Dates = kDay, .values = {4, 5}});
+     },
+     "(Alarm Trend)",
+     false,
+     {"Alarm Date/Time", "Warning"}},
+    {"calibrations",
+     [](auto& w) {
+         return w.calibrations({{kDay, 0, 50}});
+     },
+     "(Calibration History)",
+     false,
+     {"Last Download", "Ch6"}},
+    {"alarm events",
+     [](auto& w) {
+         return w.alarmEvents({{0, kDay, Alarm}});
+     },
+     "(Alarm Event)",
+     false,
+     {"ALARM", "Last Download"}},
+    {"trouble events",
+     [](auto& w) {
+         return w.troubleEvents({{0, kDay, -132}});
+     },
+     "(Trouble Event)",
+     false,
+     {"Fail(Sens.)", "Gas/Body"}},
+    {"power events",
+     [](auto& w) {
+         return w.powerEvents({{1, kDay, true}, {2, kDay.addSecs(60), false}});
+     },
+     "(Power Event)",
+     false,
+     {"ON", "OFF"}},
+    {"sensor history", [](auto& w) { return w.sensorHistory(kDay); }, "(Sensor History)", false, {"Serial No."}},
+    {"bar hole",
+     [](auto& w) {
+         return w.barHole({.values = {1, 2}});
+     },
+     "(Bar Hole)",
+     false,
+     {"Interval Time (sec)"}},
+    {"bump tests",
+     [](auto& w) {
+         return w.bumpTests({{kDay, 45, 50, BumpJudge::Pass}});
+     },
+     "(Bump Test)",
+     false,
+     {"Ch1"}},
+    {"snapshot", [](auto& w) { return w.snapShot(kDay, 12); }, "(Normal Op Snap Log)", true, {"Sampling (Month/Year)"}},
+    {"leak check", [](auto& w) { return w.leakCheck(kDay, 7, 3); }, "(Leak Check Snap Log)", false, {"Bar Mark"}},
+    {"setting changes",
+     [](auto& w) {
+         return w.settingChanges({{kDay, sample::settingBytes()}});
+     },
+     "(Setting Event)",
+     false,
+     {"Setting"}},
+};
+
+TEST_F(PrintTest, PrintsTheTableReportOfEveryKindInItsOrientation)
+{
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        const bool english = language == "en_US";
+        for (const KindCase& kind : kKinds) {
+            SCOPED_TRACE(testing::Message() << kind.name << " in " << language.toStdString());
+            const std::optional<PrintedDocument> printed = print(requestFor(kind.store(writer)));
+            ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+            ASSERT_FALSE(printed->pages.isEmpty());
+            EXPECT_THAT(printed->pages[0], HasText("KT-410 Data Logger"));
+            EXPECT_EQ(printed->landscape(), kind.landscape);
+            EXPECT_THAT(printed->text(), HasText("410A0001"));
+            if (!english)
+                continue;
+            EXPECT_THAT(printed->pages[0], HasText(kind.kindText));
+            for (const QString& text : kind.shows)
+                EXPECT_THAT(printed->text(), HasText(text));
+        }
+    }
+    EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+}
+
+TEST_F(PrintTest, PrintsTheLatestTablesInLandscape)
+{
+    writer.latestCalibration({kDay, 1, 50});
+    writer.latestBumpTest({kDay, 45, 50, BumpJudge::Pass});
+    for (const LogKind kind : {LogKind::LastCalibration, LogKind::LastBumpTest}) {
+        auto table = std::make_shared<CellTable>(QStringList{"No.", "SerialNo", "UserID", "StationID", "CH4", "-----",
+                                                             "-----", "-----", "-----", "Last Download"});
+        table->addRow({"1", "410A0001", "SMITH", "PLANT-1", "3/5/2024 9:00:00 AM", "-----", "-----", "-----", "-----",
+                       "3/5/2024 9:10:00 AM"});
+        const std::optional<PrintedDocument> printed = print({.DataType = kind, .table = table});
+        ASSERT_TRUE(printed);
+        EXPECT_TRUE(printed->landscape());
+        EXPECT_THAT(printed->pages[0],
+                    HasText(kind == LogKind::LastCalibration ? "(Last Calibration)" : "(Last Bump Test)"));
+        EXPECT_EQ(printed->linesWith("410A0001").size(), 1);
+    }
+}
+
+// Only OK prints; the title bar's close button, Escape and Cancel are all Cancel.
+TEST_F(PrintTest, EveryCloseOfThePrinterDialogButOkPrintsNothing)
+{
+    const PrintRequest request = requestFor(writer.powerEvents({{1, kDay, true}}));
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> closes = {
+        {"Cancel", [](QWidget* dialog) { click(dialog->findChild<QPushButton*>("cmdCan")); }},
+        {"title bar", [](QWidget* dialog) { dialog->close(); }},
+        {"Escape", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"OK without a printer",
+         [](QWidget* dialog) {
+             dialog->findChild<QComboBox*>("cmbList")->setCurrentIndex(-1);
+             click(dialog->findChild<QPushButton*>("cmdOK"));
+         }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        // A choice made before must not count for this run.
+        ASSERT_TRUE(print(request));
+        whenChoosing(close);
+        printer.GoPrinter(request);
+        EXPECT_EQ(documents().size(), 1);
+        removeFile(documents().last());
+    }
+    EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+}
+
+TEST(PrinterDialog, ListsThePrintersAndSelectsTheLastOneNamedAsTheCurrent)
+{
+    frmSetPrinter dialog({"Office", "PDF", "Office"}, "Office", FontSetting());
+    auto* list = dialog.findChild<QComboBox*>("cmbList");
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(dialog.windowTitle(), "Printer List");
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblTitle")->text(), "Printer");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("cmdOK")->isDefault());
+
+    frmSetPrinter unknown({"Office"}, "Elsewhere", FontSetting());
+    EXPECT_EQ(unknown.findChild<QComboBox*>("cmbList")->currentIndex(), -1);
+
+    dialog.show();
+    EXPECT_THAT(layoutProblems(&dialog), testing::IsEmpty());
+    click(dialog.findChild<QPushButton*>("cmdOK"));
+    EXPECT_EQ(dialog.SelNo(), 2);
+    EXPECT_EQ(dialog.chosenPrinter(), "Office");
+}
+
+// The job is dropped whole, and one message names the cause.
+TEST_F(PrintTest, AFailureAnywhereAbortsTheJobWithOneMessage)
+{
+    const LogRef events = writer.alarmEvents({{0, kDay, Alarm}});
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        PrintRequest request;
+        const char* message;
+    };
+    PrintRequest missingLog = requestFor(events);
+    missingLog.SeqNo = 999;
+    PrintRequest noTable = requestFor(writer.snapShot(kDay, 1));
+    noTable.table = nullptr;
+    std::optional<ScopedVariable> vanished;
+    const Case cases[] = {
+        {"printer gone while choosing",
+         [&] {
+             whenChoosing([&](QWidget* dialog) {
+                 dialog->findChild<QComboBox*>("cmbList")->setCurrentIndex(0);
+                 vanished.emplace("KT410_PDF_PRINTER", QString());
+                 click(dialog->findChild<QPushButton*>("cmdOK"));
+             });
+         },
+         requestFor(events), "PDF: the printer is no longer installed"},
+        {"missing header row", [&] { whenChoosing(choosePdf); }, missingLog, "The log is not in the database."},
+        {"no table", [&] { whenChoosing(choosePdf); }, noTable, "There is no table to print."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dialogs.messages.clear();
+        test.arrange();
+        printer.GoPrinter(test.request);
+        vanished.reset();
+        EXPECT_THAT(documents(), testing::IsEmpty());
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_THAT(dialogs.messages[0].text, HasText("The report has not been printed."));
+        EXPECT_THAT(dialogs.messages[0].text, HasText(test.message));
+    }
+}
+
+TEST_F(PrintTest, APrinterThatDoesNotTakeTheWholeDocumentIsAFailure)
+{
+    const PrintRequest request = requestFor(writer.intervalTrend({.values = sample::wave(2000)}));
+    {
+        const ScopedFileSizeLimit fullDisk(4096);
+        whenChoosing(choosePdf);
+        printer.GoPrinter(request);
+    }
+    for (const QString& path : documents())
+        EXPECT_GT(QFileInfo(path).size(), 4096) << "a cut document was left";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_THAT(dialogs.messages[0].text, HasText("PDF: "));
+    EXPECT_THAT(dialogs.messages[0].text, HasText("report-0001.pdf"));
+}
+
+TEST_F(PrintTest, WithoutAnyPrinterSaysSoAndAsksNothing)
+{
+    const ScopedVariable noPdf("KT410_PDF_PRINTER", QString());
+    if (!Printers::names().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    printer.GoPrinter(requestFor(writer.powerEvents({{1, kDay, true}})));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_THAT(dialogs.messages[0].text, HasText("No printer is installed"));
+}
+
+TEST_F(PrintTest, JapaneseReportsShowTheirTexts)
+{
+    const ScopedLocale japanese("ja_JP");
+    sample::LogWriter own(run, {.StationID = "第一工場", .UserID = "山田"});
+    const std::optional<PrintedDocument> printed = print(requestFor(own.snapShot(kDay, 12)));
+    ASSERT_TRUE(printed);
+    EXPECT_THAT(printed->pages[0], HasText("(通常測定スナップログ)"));
+    EXPECT_THAT(printed->text(), HasText("第一工場"));
+    EXPECT_THAT(printed->text(), HasText("山田"));
+    EXPECT_THAT(printed->text(), HasText("シリアル番号"));
+}
+
+} // namespace
+} // namespace kt410

@@ -1,0 +1,128 @@
+#include "printing/print_fixture.h"
+
+#include "foundation/dates.h"
+
+namespace kt410 {
+namespace {
+
+using namespace GasValueCode;
+
+const DateTime kDay = at(2024, 3, 5, 9);
+
+/// The cells of a printed line, split where the layout leaves two blanks or more.
+QStringList cellsOf(const QString& line)
+{
+    static const QRegularExpression gap(R"(\s{2,})");
+    return line.trimmed().split(gap);
+}
+
+/// The cells of the line after the one that ends with `label`.
+QStringList cellsAfter(const QString& line, const QString& label)
+{
+    const QStringList cells = cellsOf(line);
+    for (int i = 0; i < cells.size(); ++i) {
+        if (cells[i].endsWith(label))
+            return cells.mid(i + 1);
+    }
+    return {};
+}
+
+TEST_F(PrintTest, ThePropertyBlockOfAnIntervalTrendFillsEveryCellThatApplies)
+{
+    writer.gas.Point = 1;
+    const PrintRequest request = requestFor(writer.intervalTrend({.values = {10, 20, 30}}));
+    const std::optional<PrintedDocument> printed = print(request);
+    ASSERT_TRUE(printed);
+    // The only gas's average is printed as the screen shows it.
+    EXPECT_EQ(cellsOf(printed->linesWith("Avg").value(0)),
+              (QStringList{"Avg", "20.0 %LEL", "-----", "-----", "-----", "-----", "-----"}));
+    EXPECT_EQ(cellsOf(printed->linesWith("Max ").value(0)).value(1), "30.0 %LEL");
+    for (const QString label : {"Min", "STEL", "TWA"})
+        EXPECT_EQ(cellsOf(printed->linesWith(label + " ").value(0)).value(1), "*****") << label.toStdString();
+    EXPECT_EQ(cellsOf(printed->linesWith("Data Count").value(0)), (QStringList{"Data Count", "3"}));
+    EXPECT_THAT(printed->linesWith("Sampling Date/Time").value(0), HasText("3/5/2024 8:00:00 AM to"));
+}
+
+TEST_F(PrintTest, EventListsPrintEmptyCellsForMissingValuesAndNoRowsWithoutTheirTable)
+{
+    const LogRef alarms = writer.alarmEvents({{0, kDay, Alarm}, {0, kDay.addSecs(60), Warning}});
+    database().execute("UPDATE Alarm_Event SET GasName = NULL WHERE Dates = ?", {kDay.addSecs(60).storageText()});
+    const std::optional<PrintedDocument> printed = print(requestFor(alarms));
+    ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(cellsOf(printed->linesWith("WARNING").value(0)), (QStringList{"1", "3/5/2024 9:01:00 AM", "WARNING"}));
+    EXPECT_EQ(cellsOf(printed->linesWith("ALARM").value(0)).value(2), "CH4(100%LEL)");
+
+    // This database has no table of sensor changes.
+    const std::optional<PrintedDocument> sensors = print(requestFor(writer.sensorHistory(kDay)));
+    ASSERT_TRUE(sensors);
+    EXPECT_THAT(sensors->text(), HasText("Serial No."));
+    EXPECT_THAT(sensors->text(), testing::Not(HasText("SensorNO")));
+    EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+}
+
+TEST_F(PrintTest, TheHistoryListTakesItsTitlesAndValuesFromTheLoadedTests)
+{
+    const LogRef bumps =
+        writer.bumpTests({{kDay, 45, 50, BumpJudge::Pass}, {kDay.addDays(1), 120, 50, BumpJudge::Fail}});
+    PrintRequest request{.DataType = LogKind::BumpTest, .SeqNo = bumps.SeqNo, .ModelName = bumps.ModelName};
+    const PrintedDocument printed = printDirect(request, [](ReportBody& body) { body.PrintHistory(); });
+    EXPECT_EQ(cellsOf(printed.linesWith("Date/Time").value(0)),
+              (QStringList{"No", "Date/Time", "CH4(100%LEL)", "----(---)", "----(---)", "----(---)", "----(---)",
+                           "----(---)"}));
+    const QStringList results = printed.linesWith("Test Result");
+    ASSERT_EQ(results.size(), 2);
+    // Newest first; a result above the full scale is OVER.
+    EXPECT_EQ(cellsOf(results[0]).value(0), "1");
+    EXPECT_THAT(results[0], HasText("3/6/2024 9:00:00 AM"));
+    EXPECT_EQ(cellsAfter(results[0], "Test Result"), (QStringList{"OVER", "-----", "-----", "-----", "-----"}));
+    EXPECT_EQ(cellsAfter(results[1], "Test Result").mid(0, 2), (QStringList{"45 %LEL", "-----"}));
+    const QStringList judges = printed.linesWith("Judge");
+    ASSERT_EQ(judges.size(), 2);
+    EXPECT_EQ(cellsAfter(judges[0], "Judge"), (QStringList{"FAIL", "-----", "-----", "-----", "-----", "-----"}));
+    EXPECT_EQ(cellsAfter(judges[1], "Judge").value(0), "PASS");
+
+    const LogRef calibrations = writer.calibrations({{kDay, 2, 50}});
+    request = {
+        .DataType = LogKind::CalibrationHistory, .SeqNo = calibrations.SeqNo, .ModelName = calibrations.ModelName};
+    const PrintedDocument calibrated = printDirect(request, [](ReportBody& body) { body.PrintHistory(); });
+    EXPECT_EQ(cellsAfter(calibrated.linesWith("Before").value(0), "Before").value(0), "2 %LEL");
+    EXPECT_EQ(cellsAfter(calibrated.linesWith("After").value(0), "After").value(0), "50 %LEL");
+    EXPECT_THAT(calibrated.text(), testing::Not(HasText("Judge")));
+}
+
+TEST_F(PrintTest, TheGraphReportDrawsTheTrendWithoutMarksAndTitlesWhatItPlots)
+{
+    // More changing samples than a graph holds: the title ends at the last one plotted.
+    std::vector<float> values(GraphModel::MaxSamples + 100);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i % 2 + 1);
+    const LogRef trend =
+        writer.intervalTrend({.Interval = 10,
+                              .values = values,
+                              .events = {{.Datetimes = at(2024, 3, 5, 8, 1), .GasEvent = {Warning, NoData}}}});
+    const std::optional<PrintedDocument> printed = print(requestFor(trend, true));
+    ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(printed->pages.size(), 1);
+    const DateTime lastPlotted = at(2024, 3, 5, 8).addSecs(10LL * GraphModel::MaxSamples);
+    EXPECT_THAT(printed->text(), HasText("Sampling Date/Time: 05-Mar-24 08:00:00 to " + mediumDate(lastPlotted) +
+                                         formatDate(lastPlotted, u" hh:nn:ss")));
+    EXPECT_THAT(printed->text(), HasText("Data Browse ("));
+    EXPECT_THAT(printed->text(), HasText("Avg"));
+    // The event is in the property block's count, but has no mark on the graph.
+    EXPECT_THAT(printed->text(), testing::Not(HasText("WARNING")));
+}
+
+TEST_F(PrintTest, AnAlarmTrendsGraphLabelsTheAlarmMomentOnlyWhenItHasSamplesAfterIt)
+{
+    const auto labels = [&](int samples) {
+        const LogRef trend = writer.alarmTrend({.Dates = kDay.addSecs(samples), .values = sample::wave(samples)});
+        const std::optional<PrintedDocument> printed = print(requestFor(trend, true));
+        EXPECT_TRUE(printed);
+        return printed ? printed->wordsOf(0, "Alarm").size() : 0;
+    };
+    const size_t without = labels(clsAlarm::kAlarmSample + 1);
+    EXPECT_EQ(labels(clsAlarm::kAlarmSample + 2), without + 1);
+}
+
+} // namespace
+} // namespace kt410

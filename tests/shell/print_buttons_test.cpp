@@ -1,0 +1,69 @@
+#include "main_window_fixture.h"
+
+#include "browse/browse_fixture.h"
+#include "navigator/data_page.h"
+#include "sample_data/sample_folder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+
+namespace kt410 {
+namespace {
+
+struct PrintButtons : MainWindowTest {
+    PrintButtons() { qputenv("KT410_PDF_PRINTER", pdfs.path().toLocal8Bit()); }
+    ~PrintButtons() override { qunsetenv("KT410_PDF_PRINTER"); }
+
+    /// Presses the button, chooses the PDF printer, and gives the text of what was printed.
+    QString printWith(QWidget* button)
+    {
+        whenModal([](QWidget* dialog) {
+            auto* list = dialog->findChild<QComboBox*>("cmbList");
+            list->setCurrentIndex(list->findText("PDF"));
+            click(dialog->findChild<QPushButton*>("cmdOK"));
+        });
+        click(button);
+        const QStringList files = QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files, QDir::Time);
+        if (files.size() != ++printed) {
+            ADD_FAILURE() << "nothing was printed: " << dialogs.messageTexts().join(u'\n').toStdString();
+            return {};
+        }
+        QProcess reader;
+        reader.start("pdftotext", {"-layout", QDir(pdfs.path()).filePath(files.first()), "-"});
+        reader.waitForFinished();
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
+
+    QTemporaryDir pdfs;
+    int printed = 0;
+};
+
+TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintTheirReports)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run);
+    open();
+    choose(MainMenu::Data);
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.powerEvents);
+    const BrowseControls ui(find<BrowsePage>("fraMenu3"));
+    EXPECT_THAT(printWith(ui.printButton), HasText("(Power Event)"));
+
+    // The Data View window that an event opens prints the same way.
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);
+    QString windowReport;
+    whenModal([&](QWidget* trendWindow) {
+        const BrowseControls trendUi(trendWindow);
+        windowReport = printWith(trendUi.printButton);
+        click(trendUi.returnButton);
+    });
+    click(ui.eventOnly);
+    clickCell(ui.grid, 2, 2);
+    EXPECT_THAT(windowReport, HasText("al05090000"));
+
+    choose(MainMenu::LastCalibration);
+    EXPECT_THAT(printWith(find("cmdLastCal")), HasText("(Last Calibration)"));
+    EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace kt410
