@@ -265,6 +265,20 @@ class Day:
         if lines[0] != "KT-410 Data Sample (Normal Op Snap Log)" or len(samples) != STORED["SnapShot"]:
             raise Failed("the export does not hold the log:\n" + "\n".join(lines))
 
+    def print_log(self):
+        screen = self.screen
+        screen.click(screen.find("push button", "Print", within=screen.find("panel", "Data View", starts=True)))
+        dialog = screen.window("Printer List")
+        screen.click(screen.find("combo box", within=dialog))
+        screen.keys("Down", "Return")
+        screen.find("combo box", "PDF", within=dialog)
+        screen.click(screen.find("push button", "OK", within=dialog))
+        report = wait_for("the printed report", lambda: sorted(os.listdir(self.pdf_folder)))
+        text = subprocess.run(["pdftotext", "-layout", os.path.join(self.pdf_folder, report[0]), "-"],
+                              capture_output=True, text=True, check=True).stdout
+        if "KT-410 Data Logger (Normal Op Snap Log)" not in text or SERIAL not in text or text.count(USER) < 8:
+            raise Failed("the report does not show the log:\n" + text)
+
     def change_setting(self):
         screen = self.screen
         screen.click(screen.find("push button", "Set"))
@@ -331,8 +345,8 @@ def main():
 
     folder = tempfile.mkdtemp(prefix="kt410-day-")
     day = Day(arguments, folder)
-    steps = [day.set_up, day.download, day.find_log, day.view_log, day.export_log, day.change_setting, day.delete_log,
-             day.exit]
+    steps = [day.set_up, day.download, day.find_log, day.view_log, day.export_log, day.print_log, day.change_setting,
+             day.delete_log, day.exit]
     passed = 0
     try:
         for step in steps:
