@@ -194,6 +194,10 @@ class Day:
         address = bus.stdout.readline().decode().strip()
         os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=self.runtime)
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL)
+        # The program looks for the accessibility bus only as it starts, so the bus has to be there first.
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
 
         port = self.path("port")
         self.start([self.args.simulator, "--link", port, "--image", "instrument.img", "--state", "instrument.json",
