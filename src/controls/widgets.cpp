@@ -1,5 +1,7 @@
 #include "controls/widgets.h"
 
+#include "controls/twips.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -32,6 +34,17 @@ void centerOnScreen(QWidget* window)
     const QRect screen = window->screen()->availableGeometry();
     const QPoint corner = screen.center() - QRect({}, window->frameSize()).center();
     window->move(std::max(corner.x(), screen.left()), std::max(corner.y(), screen.top()));
+}
+
+double widthForCharacters(const QLabel* label, int characters)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    // A label with a frame and no indent of its own indents its text by half an "x".
+    const int indent = label->indent() >= 0      ? label->indent()
+                       : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
+                                                 : 0;
+    const int text = metrics.horizontalAdvance(QString(characters, u'W'));
+    return toTwips(text + 2 * (label->frameWidth() + label->margin() + indent));
 }
 
 QColor readableOn(const QColor& background)

@@ -15,6 +15,10 @@ void CopyFont(QWidget* target, const FontSetting& source);
 
 void centerOnScreen(QWidget* window);
 
+/// The width in twips that a label needs for `characters` of the widest capital in its font, with its frame and
+/// indent: a field of that many characters then never cuts its value, whatever the font.
+double widthForCharacters(const QLabel* label, int characters);
+
 /// Black or white, whichever reads better on `background`.
 QColor readableOn(const QColor& background);
 

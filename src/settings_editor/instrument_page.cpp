@@ -1,6 +1,7 @@
 #include "settings_editor/instrument_page.h"
 
 #include "foundation/schema.h"
+#include "foundation/text_helpers.h"
 #include "link/session.h"
 #include "presentation/due_dates.h"
 #include "records/log_queries.h"
@@ -16,6 +17,9 @@ namespace {
 enum TitleRow { GroupRow, HeaderRow, FirstChannelRow };
 enum CalibrationColumn { GasColumn, DateColumn, BeforeColumn, AfterColumn, AutoCalColumn, DueColumn };
 enum AlarmPointColumn { WarningColumn = 1, AlarmColumn, StelColumn, TwaColumn };
+
+/// Of a caption and of its value, in twips, unless the font needs more.
+constexpr double kLabelWidth = 2415;
 
 /// A calibration that is older than this is not the one that was just run.
 constexpr qint64 kFreshCalibrationSeconds = 2 * 60 * 60;
@@ -87,7 +91,6 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
       fraInstCeneter(named<QWidget>("fraInstCeneter", fraInst)), vfgInst(named<Grid>("vfgInst", this)),
       vfgInstSensor(named<Grid>("vfgInstSensor", this))
 {
-    constexpr double kLabelWidth = 2415;
     Move(fraInstCeneter, 0, 0, kLabelWidth, 3015);
     double top = 60;
     for (const IdentityRow& row : kIdentityRows) {
@@ -139,7 +142,12 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
 
 void InstrumentPage::resizeEvent(QResizeEvent*)
 {
-    Move(fraInst, 120, 240, Width(this) * 0.25, Height(this) * 0.55);
+    // The serial number, the longest value, is never cut, whatever the font.
+    const double labelWidth = std::max(kLabelWidth, widthForCharacters(lblInst[3], kSerialNoLength));
+    for (Label* label : lblInst)
+        Move(label, 0, Top(label), labelWidth);
+    Move(fraInstCeneter, 0, 0, labelWidth);
+    Move(fraInst, 120, 240, std::max(Width(this) * 0.25, labelWidth + 240), Height(this) * 0.55);
     centerInParent(fraInstCeneter);
     Move(vfgInst, Right(fraInst) + 120, 360, Width(this) - Right(fraInst) - 240, Height(fraInst) - 120);
     Move(vfgInstSensor, 120, Bottom(fraInst) + 120, Width(this) - 240, Height(this) - Bottom(fraInst) - 360);

@@ -1,6 +1,7 @@
 #include "shell/download_page.h"
 
 #include "controls/twips.h"
+#include "foundation/text_helpers.h"
 
 namespace kt410 {
 namespace {
@@ -29,6 +30,11 @@ struct AutomaticChoice {
     Text question; ///< before it is switched on
     Text title;
 };
+
+// The instrument's identity, in twips: captions, and their values beside them unless the font needs more room.
+constexpr double kValueLeft = 2400;
+constexpr double kValueWidth = 2655;
+constexpr double kSuffixWidth = kValueLeft + kValueWidth;
 
 constexpr AutomaticChoice kChoices[] = {
     {Text::AutomaticDownload, &Settings::gAutoLoadMode, Text::ConfirmAutoLoadOn, Text::AutoLoadOnTitle},
@@ -77,14 +83,15 @@ void DownloadPage::makeInstrumentBox()
         const double top = 180 + 240 * row;
         Move(named(new Label(fraDown3Ceneter, GetResString(titles[row])), "lblStatus", 2 + row), 0, top, 2340, 240);
         mIdValues[row] = named(new Label(fraDown3Ceneter), "lblStatus", 5 + row);
-        Move(mIdValues[row], 2400, top, 2655, 240);
+        Move(mIdValues[row], kValueLeft, top, kValueWidth, 240);
     }
 
     picOptionToOrvin = named(new QWidget(fraDown[InstrumentBox]), "picOptionToOrvin");
     picOptionToOrvin->setVisible(mContext.run.gServiceMode);
-    Move(named(new Label(picOptionToOrvin, GetResString(Text::FileNameSuffix)), "lblStatus", 11), 0, 45, 5055, 240);
+    Move(named(new Label(picOptionToOrvin, GetResString(Text::FileNameSuffix)), "lblStatus", 11), 0, 45, kSuffixWidth,
+         240);
     txtSuffix = named(new QLineEdit(picOptionToOrvin), "txtSuffix");
-    Move(txtSuffix, 0, 300, 5055, 315);
+    Move(txtSuffix, 0, 300, kSuffixWidth, 315);
     connect(txtSuffix, &QLineEdit::textEdited, this,
             [this](const QString& text) { mContext.settings.gFactoryRecordSuffix = text; });
 }
@@ -240,10 +247,14 @@ void DownloadPage::arrangeLeftColumn()
 
     Frame* box = fraDown[InstrumentBox];
     Move(box, 120, Bottom(rtbLog) + 120, width, Height(this) - Bottom(rtbLog) - 240);
-    constexpr double kRowsWidth = 5055;
+    // The values keep room for the longest serial number in the font at hand.
+    const double valueWidth = std::max(kValueWidth, widthForCharacters(mIdValues[0], kSerialNoLength));
+    for (Label* value : mIdValues)
+        Move(value, kValueLeft, Top(value), valueWidth);
+    const double rowsWidth = kValueLeft + valueWidth;
     constexpr double kRowsHeight = 975;
-    Move(fraDown3Ceneter, (width - kRowsWidth) / 2, (Height(box) - kRowsHeight) / 2 - 240, kRowsWidth, kRowsHeight);
-    Move(picOptionToOrvin, Left(fraDown3Ceneter), Bottom(fraDown3Ceneter), kRowsWidth, 615);
+    Move(fraDown3Ceneter, (width - rowsWidth) / 2, (Height(box) - kRowsHeight) / 2 - 240, rowsWidth, kRowsHeight);
+    Move(picOptionToOrvin, Left(fraDown3Ceneter), Bottom(fraDown3Ceneter), kSuffixWidth, 615);
 }
 
 void DownloadPage::arrangeRightColumn()
