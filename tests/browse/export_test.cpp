@@ -97,6 +97,18 @@ TEST_F(Export, VolumeIsConvertedOnlyByTheLelFileTypeAndOnlyWithARatio)
     EXPECT_EQ(dialogs.fileRequests.back().filter, GetResString(Text::FilterTextUnits));
 }
 
+TEST_F(Export, AGasWithoutReadingsOrSwitchedOffHasDashesForItsFigures)
+{
+    // Without a maximum the gas has recorded nothing, and neither its statistics nor its alarm points are written.
+    open(writer.intervalTrend({.values = {NoData, NoData}}));
+    EXPECT_THAT(exported(ui), HasText("TWA\r\nCH4(100%LEL),-----,-----,-----,-----,-----,-----,-----,-----,-----\r\n"));
+
+    writer.gas.Enable = false;
+    open(writer.alarmTrend({.Dates = alarmTime, .values = {5, 7}}));
+    EXPECT_THAT(exported(ui), HasText("TWA\r\nCH4(100%LEL),-----,-----,-----,-----\r\n"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 TEST_F(Export, ProposesTheLastFileWithTheSuffixOfTheView)
 {
     open(trendWithAlarm());
