@@ -61,6 +61,37 @@ TEST_F(Reloading, EveryLogOfTheSampleLoadsAsItsKindAndHasItsItems)
     EXPECT_EQ(alarm->Value(0, clsAlarm::kAlarmSample), alarm->gas().Max);
 }
 
+TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
+{
+    using Base = GasBaseInfoIndex;
+    using Gas = GasListInfoIndex;
+    image.addTroubleBlock({}, {{0, 16}});
+    image.addPowerEvent(at(2024, 1, 2), true);
+    const DateTime before = DateTime::now();
+    download<clsTroubleEvents>();
+    download<clsPowerEvents>();
+
+    clsTroubleEvent trouble(run);
+    trouble.SeqNo = 1;
+    trouble.ModelName = kModelName;
+    ASSERT_TRUE(trouble.ReLoad());
+    EXPECT_THAT(std::tuple(trouble.GasBaseInfo(Base::Names).toString(), trouble.GasBaseInfo(Base::FolderID).toString(),
+                           trouble.GasListInfo(0, Gas::Factor).toFloat(), trouble.DataCount()),
+                FieldsAre("Trouble Events", "-----", -101.f, 0));
+    EXPECT_GE(trouble.GasBaseInfo(Base::Dates).value<DateTime>(), before);
+    EXPECT_EQ(GasTitleText(trouble, 0), "CH4(100%LEL)") << "the title needs the unit";
+
+    clsPowerEvent power(run);
+    power.SeqNo = 2;
+    power.ModelName = kModelName;
+    ASSERT_TRUE(power.ReLoad());
+    const GasSlot& g = power.gas();
+    EXPECT_THAT(std::tie(power.header.Names, power.header.FolderID, power.header.Dcount, power.header.SerialNo),
+                FieldsAre("Power Events", "-----", 0, "LIVE-1"));
+    EXPECT_THAT(std::tie(g.Name, g.Unit, g.Full, g.Enable, g.MaxDate), FieldsAre(" ", " ", -101.f, false, kNoDate));
+    EXPECT_EQ(power.DataCount(), 0) << "the views read the events themselves";
+}
+
 TEST_F(Reloading, NullsGiveTheirStandIns)
 {
     Database db = database();
