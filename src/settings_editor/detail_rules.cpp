@@ -1,9 +1,11 @@
 #include "settings_editor/detail_rules.h"
 
+#include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "foundation/texts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kt410 {
 namespace {
@@ -69,8 +71,11 @@ bool isDetailEntry(int row, const QString& text)
 
 int GetSettingValue(int row, const QString& text)
 {
-    const auto matches = [wanted = trimBlanks(text).toUpper()](const QString& item) {
-        return item.toUpper() == wanted;
+    // A row of numbers takes the text as a whole number, so "045" and "45.2" are 45.
+    const auto matches = [wanted = trimBlanks(text).toUpper(), typed = ParseSingle(text)](const QString& item) {
+        bool isNumber = false;
+        const int number = item.toInt(&isNumber);
+        return isNumber ? typed && std::nearbyint(*typed) == number : item.toUpper() == wanted;
     };
     for (const ListRows& list : listRows()) {
         if (list.rows.contains(row)) {

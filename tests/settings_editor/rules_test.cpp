@@ -130,6 +130,11 @@ TEST(DetailRules, NumbersAreDecimalAndListTextsMatchInAnyCase)
     EXPECT_EQ(GetSettingValue(DetailRow::CalCheck, " CAN'T USE"), 1);
     EXPECT_EQ(GetSettingValue(DetailRow::CalCheck, "None"), 2);
     EXPECT_EQ(GetSettingValue(DetailRow::CalLimit, "Off"), -1);
+    // Rows of numbers, which no instrument of this kind fills.
+    EXPECT_EQ(GetSettingValue(13, "020"), 1);
+    EXPECT_EQ(GetSettingValue(12, " 45.2"), 1);
+    EXPECT_EQ(GetSettingValue(17, "60"), 2);
+    EXPECT_EQ(GetSettingValue(14, "abc"), 0);
 }
 
 TEST(IdListFile, EachLineGivesWhatFollowsItsNumber)
