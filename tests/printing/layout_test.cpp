@@ -277,6 +277,15 @@ TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
     expectWithin(only("STATION-WITH-A-LONG-NAME"), 0.17, 0.29);
     expectWithin(only("12/31/2024").united(only("PM")), 0.29, 0.43);
     expectWithin(only("100.000").united(only("%LEL")), 0.43, 0.52);
+
+    // A text drawn smaller stays on the line of its row. The PDF tools box a word from its font's ascent to its
+    // descent, so the baseline lies a fixed share of the box's height above its bottom.
+    const auto baseline = [](const QRectF& box) { return box.bottom() - 0.19 * box.height(); };
+    const QRectF fullSize = only("-----");
+    for (const QString shrunk : {"USER-WITH-A-LONG-NAME", "STATION-WITH-A-LONG-NAME"}) {
+        EXPECT_LT(only(shrunk).height(), fullSize.height()) << shrunk.toStdString();
+        EXPECT_NEAR(baseline(only(shrunk)), baseline(fullSize), 0.3) << shrunk.toStdString();
+    }
 }
 
 } // namespace
