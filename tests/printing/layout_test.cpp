@@ -143,6 +143,25 @@ TEST_F(PrintTest, EventListsBreakTheirPagesAndRepeatTheTitles)
     }
 }
 
+// The rows of one test stay together: the pages break only between tests.
+TEST_F(PrintTest, TheHistoryListBreaksItsPagesBetweenTests)
+{
+    constexpr int kTests = 60;
+    std::vector<sample::TestData> tests;
+    for (int i = 0; i < kTests; ++i)
+        tests.push_back({kDay.addDays(-i), 45, 50, BumpJudge::Pass});
+    const LogRef bumps = writer.bumpTests(tests);
+    const PrintRequest request{.DataType = LogKind::BumpTest, .SeqNo = bumps.SeqNo, .ModelName = bumps.ModelName};
+    const PrintedDocument printed = printDirect(request, [](ReportBody& body) { body.PrintHistory(); });
+    expectPaged(printed, QRegularExpression(R"((?:^|\n)\s*(\d+)\s+\d+/\d+/\d{4} )"),
+                QRegularExpression(R"(No\s+Date/Time)"), kTests);
+    for (const QString& page : printed.pages) {
+        const qsizetype results = page.count("Test Result");
+        EXPECT_EQ(page.count("Concentration"), results);
+        EXPECT_EQ(page.count("Judge"), results);
+    }
+}
+
 TEST_F(PrintTest, LatestTablesBreakTheirPagesInTheirSmallFontOnEveryPage)
 {
     const QStringList titles = {"No.", "SerialNo", "UserID", "StationID", "CH4",
