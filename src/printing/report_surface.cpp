@@ -50,7 +50,8 @@ void ReportSurface::Print(const QString& text, bool endLine)
 void ReportSurface::Print(const QString& text, const QFont& font)
 {
     if (!text.isEmpty()) {
-        const QFontMetricsF metrics(font, mPainter.device());
+        // On the baseline of the current font, so that a text drawn smaller stays on the line of its row.
+        const QFontMetricsF metrics(mFont, mPainter.device());
         mPainter.setFont(font);
         mPainter.setPen(Qt::black);
         mPainter.drawText(QPointF(CurrentX * mScale, CurrentY * mScale + metrics.ascent()), text);

@@ -42,7 +42,7 @@ public:
     /// Draws the text at the current position. Without a line end it moves right by its width; with one it goes to
     /// the start of the next line.
     void Print(const QString& text, bool endLine = false);
-    /// In `font` in place of the current one, moving right by its width.
+    /// In `font` in place of the current one, on the current font's baseline, moving right by its width.
     void Print(const QString& text, const QFont& font);
     /// A black line, after which the current position is its end.
     void Line(double x1, double y1, double x2, double y2);

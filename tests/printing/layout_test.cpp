@@ -143,6 +143,25 @@ TEST_F(PrintTest, EventListsBreakTheirPagesAndRepeatTheTitles)
     }
 }
 
+// The rows of one test stay together: the pages break only between tests.
+TEST_F(PrintTest, TheHistoryListBreaksItsPagesBetweenTests)
+{
+    constexpr int kTests = 60;
+    std::vector<sample::TestData> tests;
+    for (int i = 0; i < kTests; ++i)
+        tests.push_back({kDay.addDays(-i), 45, 50, BumpJudge::Pass});
+    const LogRef bumps = writer.bumpTests(tests);
+    const PrintRequest request{.DataType = LogKind::BumpTest, .SeqNo = bumps.SeqNo, .ModelName = bumps.ModelName};
+    const PrintedDocument printed = printDirect(request, [](ReportBody& body) { body.PrintHistory(); });
+    expectPaged(printed, QRegularExpression(R"((?:^|\n)\s*(\d+)\s+\d+/\d+/\d{4} )"),
+                QRegularExpression(R"(No\s+Date/Time)"), kTests);
+    for (const QString& page : printed.pages) {
+        const qsizetype results = page.count("Test Result");
+        EXPECT_EQ(page.count("Concentration"), results);
+        EXPECT_EQ(page.count("Judge"), results);
+    }
+}
+
 TEST_F(PrintTest, LatestTablesBreakTheirPagesInTheirSmallFontOnEveryPage)
 {
     const QStringList titles = {"No.", "SerialNo", "UserID", "StationID", "CH4",
@@ -277,6 +296,15 @@ TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
     expectWithin(only("STATION-WITH-A-LONG-NAME"), 0.17, 0.29);
     expectWithin(only("12/31/2024").united(only("PM")), 0.29, 0.43);
     expectWithin(only("100.000").united(only("%LEL")), 0.43, 0.52);
+
+    // A text drawn smaller stays on the line of its row. The PDF tools box a word from its font's ascent to its
+    // descent, so the baseline lies a fixed share of the box's height above its bottom.
+    const auto baseline = [](const QRectF& box) { return box.bottom() - 0.19 * box.height(); };
+    const QRectF fullSize = only("-----");
+    for (const QString shrunk : {"USER-WITH-A-LONG-NAME", "STATION-WITH-A-LONG-NAME"}) {
+        EXPECT_LT(only(shrunk).height(), fullSize.height()) << shrunk.toStdString();
+        EXPECT_NEAR(baseline(only(shrunk)), baseline(fullSize), 0.3) << shrunk.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "printing/print_fixture.h"
 
 #include "foundation/dates.h"
+#include "records/log_kinds.h"
 
 namespace kt410 {
 namespace {
@@ -41,6 +42,23 @@ TEST_F(PrintTest, ThePropertyBlockOfAnIntervalTrendFillsEveryCellThatApplies)
         EXPECT_EQ(cellsOf(printed->linesWith(label + " ").value(0)).value(1), "*****") << label.toStdString();
     EXPECT_EQ(cellsOf(printed->linesWith("Data Count").value(0)), (QStringList{"Data Count", "3"}));
     EXPECT_THAT(printed->linesWith("Sampling Date/Time").value(0), HasText("3/5/2024 8:00:00 AM to"));
+}
+
+// An alarm trend that the instrument recorded by interval sampling is titled and dated as a sampling.
+TEST_F(PrintTest, AnAlarmTrendRecordedBySamplingIsNamedAsAnIntervalTrend)
+{
+    for (const int sampling : {0, kIntervalSampling}) {
+        SCOPED_TRACE(sampling);
+        // On a day of its own, since a log that is already stored is not stored again.
+        const DateTime day = kDay.addDays(sampling);
+        const LogRef trend = writer.alarmTrend({.Dates = day, .values = {4, 5}, .Sampling = sampling});
+        const std::optional<PrintedDocument> printed = print(requestFor(trend));
+        ASSERT_TRUE(printed);
+        const bool sampled = sampling == kIntervalSampling;
+        EXPECT_THAT(printed->pages[0], HasText(sampled ? "(Interval Trend)" : "(Alarm Trend)"));
+        EXPECT_EQ(cellsOf(printed->linesWith(" Date/Time ").value(0)),
+                  (QStringList{sampled ? "Sampling Date/Time" : "Alarm Date/Time", generalDate(day)}));
+    }
 }
 
 TEST_F(PrintTest, EventListsPrintEmptyCellsForMissingValuesAndNoRowsWithoutTheirTable)
