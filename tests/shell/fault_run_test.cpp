@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -43,16 +45,16 @@ QStringList columnsOf(Database& database, const QString& table)
     return columns;
 }
 
-/// An SQL expression that gives a row's own values as one text.
+/// An SQL expression that gives a row's own values as one text, "Column=value" for each that is not Null.
 QString valuesOf(Database& database, const QString& table, const QString& alias)
 {
     QStringList values;
     for (const QString& column : columnsOf(database, table)) {
         if (!kGivenColumns.contains(column, Qt::CaseInsensitive) &&
             !kGivenColumns.contains(table + '.' + column, Qt::CaseInsensitive))
-            values += QString("quote(%1.%2)").arg(alias, column);
+            values += QString("coalesce('%2=' || quote(%1.%2) || ' ', '')").arg(alias, column);
     }
-    return values.isEmpty() ? "''" : values.join(" || ',' || ");
+    return values.isEmpty() ? "''" : values.join(" || ");
 }
 
 /// The tables whose rows are the items of a log, under a Log_head.
@@ -84,6 +86,22 @@ QStringList contentOf(const QString& path)
     }
     lines.sort();
     return lines;
+}
+
+/// The lines that one content lacks or has in excess of the other.
+QStringList differences(const QStringList& expected, const std::optional<QStringList>& actual)
+{
+    if (!actual)
+        return {"nothing"};
+    QStringList differing;
+    std::ranges::set_difference(expected, *actual, std::back_inserter(differing));
+    for (QString& line : differing)
+        line.prepend("missing ");
+    QStringList extra;
+    std::ranges::set_difference(*actual, expected, std::back_inserter(extra));
+    for (const QString& line : extra)
+        differing += "extra " + line;
+    return differing;
 }
 
 /// What is wrong with the file as an SQLite database, and every item without its header or header without items.
@@ -292,7 +310,7 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
             EXPECT_FALSE(cleared) << "cleared although the fault struck before the logs were stored";
         }
         if (cleared) {
-            EXPECT_EQ(rig.contentAtClear, clean.content) << "cleared before every log was stored";
+            EXPECT_THAT(differences(clean.content, rig.contentAtClear), IsEmpty()) << "cleared too early";
         }
         if (rig.lastRunCompleted()) {
             EXPECT_TRUE(cleared) << "a run that did not clear the logger was reported complete";
@@ -307,7 +325,7 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
         rig.waitForRuns(2);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
         EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
-        EXPECT_EQ(contentOf(rig.run.gDatabasePath), clean.content);
+        EXPECT_THAT(differences(clean.content, contentOf(rig.run.gDatabasePath)), IsEmpty());
         if (HasFailure())
             break;
     }
@@ -440,7 +458,7 @@ TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartSt
     EXPECT_EQ(program.process.exitCode(), 0);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
     EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
-    EXPECT_EQ(contentOf(workspace.run.gDatabasePath), cleanContent);
+    EXPECT_THAT(differences(cleanContent, contentOf(workspace.run.gDatabasePath)), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, KilledWhileStoring, testing::ValuesIn(kKillings), testing::PrintToStringParamName());
