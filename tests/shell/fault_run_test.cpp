@@ -1,0 +1,467 @@
+// Faults at every step of an automatic run. Whatever strikes, and wherever, the database stays whole, the logger
+// keeps its logs until every one of them is committed, and once the fault is gone the next run leaves each log in the
+// database exactly once.
+
+#include "main_window_fixture.h"
+
+#include "platform/files.h"
+#include "sample_data/image_builder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace kt410 {
+namespace {
+
+using testing::IsEmpty;
+
+/// The columns that the database fills in by itself, and those that hold the time of a download.
+const QStringList kGivenColumns = {"SeqNo", "RelNo", "WriteDates", "Log_head.Dates", "Log_head.Last"};
+
+QStringList tablesOf(Database& database)
+{
+    QStringList tables;
+    database.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {},
+                        [&](const Row& row) { tables += row.text("name"); });
+    return tables;
+}
+
+QStringList columnsOf(Database& database, const QString& table)
+{
+    QStringList columns;
+    database.forEachRow("SELECT name FROM pragma_table_info(?)", {table},
+                        [&](const Row& row) { columns += row.text("name"); });
+    return columns;
+}
+
+/// An SQL expression that gives a row's own values as one text, "Column=value" for each that is not Null.
+QString valuesOf(Database& database, const QString& table, const QString& alias)
+{
+    QStringList values;
+    for (const QString& column : columnsOf(database, table)) {
+        if (!kGivenColumns.contains(column, Qt::CaseInsensitive) &&
+            !kGivenColumns.contains(table + '.' + column, Qt::CaseInsensitive))
+            values += QString("coalesce('%2=' || quote(%1.%2) || ' ', '')").arg(alias, column);
+    }
+    return values.isEmpty() ? "''" : values.join(" || ");
+}
+
+/// The tables whose rows are the items of a log, under a Log_head.
+QStringList itemTablesOf(Database& database)
+{
+    QStringList items;
+    for (const QString& table : tablesOf(database)) {
+        if (columnsOf(database, table).contains("RelNo", Qt::CaseInsensitive))
+            items += table;
+    }
+    return items;
+}
+
+/// Every row of the database, sorted, with an item's header in place of the number that points to it. Two databases
+/// with the same content hold the same logs, each of them as often.
+QStringList contentOf(const QString& path)
+{
+    Database database(path);
+    const QString head = valuesOf(database, "Log_head", "h");
+    QStringList lines;
+    for (const QString& table : tablesOf(database)) {
+        const QString own = valuesOf(database, table, "i");
+        const QString sql = columnsOf(database, table).contains("RelNo", Qt::CaseInsensitive)
+                                ? QString("SELECT (%1) || ' / ' || (%2) AS line FROM %3 AS i "
+                                          "LEFT JOIN Log_head AS h ON h.SeqNo = i.RelNo")
+                                      .arg(head, own, table)
+                                : QString("SELECT %1 AS line FROM %2 AS i").arg(own, table);
+        database.forEachRow(sql, {}, [&](const Row& row) { lines += table + ": " + row.text("line"); });
+    }
+    lines.sort();
+    return lines;
+}
+
+/// The lines that one content lacks or has in excess of the other.
+QStringList differences(const QStringList& expected, const std::optional<QStringList>& actual)
+{
+    if (!actual)
+        return {"nothing"};
+    QStringList differing;
+    std::ranges::set_difference(expected, *actual, std::back_inserter(differing));
+    for (QString& line : differing)
+        line.prepend("missing ");
+    QStringList extra;
+    std::ranges::set_difference(*actual, expected, std::back_inserter(extra));
+    for (const QString& line : extra)
+        differing += "extra " + line;
+    return differing;
+}
+
+/// What is wrong with the file as an SQLite database, and every item without its header or header without items.
+QStringList damageIn(const QString& path)
+{
+    Database database(path);
+    QStringList damage;
+    for (const Row& row : database.rows("PRAGMA integrity_check")) {
+        if (row.text("integrity_check") != "ok")
+            damage += row.text("integrity_check");
+    }
+    QStringList hasItems;
+    for (const QString& table : itemTablesOf(database)) {
+        const int orphans =
+            database
+                .firstRow("SELECT count(*) AS n FROM " + table + " WHERE RelNo NOT IN (SELECT SeqNo FROM Log_head)")
+                ->integer("n");
+        if (orphans > 0)
+            damage += QString("%1 items of %2 without a header").arg(orphans).arg(table);
+        hasItems += QString("SeqNo IN (SELECT RelNo FROM %1)").arg(table);
+    }
+    for (const Row& row : database.rows("SELECT SeqNo, Types FROM Log_head WHERE NOT (" + hasItems.join(" OR ") + ")"))
+        damage += QString("header %1 of type %2 without items").arg(row.text("SeqNo"), row.text("Types"));
+    return damage;
+}
+
+/// One request of a run: the nth with this very text, since the instrument came.
+struct Step {
+    QString request;
+    int nth = 1;
+    int index = 0; ///< its place among all requests of a clean run
+};
+
+void PrintTo(const Step& step, std::ostream* out)
+{
+    *out << step.request.toStdString() << " #" << step.nth;
+}
+
+/// The main window in automatic mode, with download and data removal on, and an instrument with six days of logs.
+struct FaultRig : MainWindowRig {
+    explicit FaultRig(bool dumpList)
+    {
+        simulator.instrument.memory = sample::realisticImage();
+        settings.gAutoLoadMode = settings.gAutoDataRemoval = true;
+        run.gDumpListMode = dumpList;
+    }
+
+    QStringList verdicts() const { return screenLog().filter("KT-410 Automatic Download "); }
+    bool lastRunCompleted() const { return verdicts().value(verdicts().size() - 1).endsWith("Complete."); }
+    void waitForRuns(int count)
+    {
+        ASSERT_TRUE(waitFor([&] { return verdicts().size() >= count; })) << screenLog().join('\n').toStdString();
+    }
+
+    /// Does something once, just before the instrument gets the request of a step.
+    void atStep(const Step& step, std::function<void()> action)
+    {
+        // The simulator calls a copy of the hook, so the count lives outside it.
+        simulator.onRequest = [=, this, seen = std::make_shared<int>(0)](const QString& request) {
+            if (request == step.request && ++*seen == step.nth) {
+                simulator.onRequest = nullptr;
+                struck = true;
+                action();
+            }
+        };
+    }
+
+    bool struck = false;
+
+    void putAsideStampedCopies()
+    {
+        QDir folder(run.gProgramFolder);
+        makeFolder(folder.filePath("earlier"));
+        for (const QString& name : folder.entryList({"*.dat2*", "*.DAT2*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            renameFile(folder.filePath(name), folder.filePath("earlier/" + name));
+    }
+
+    /// The database's content when the instrument was asked to clear its memory, if it was.
+    std::optional<QStringList> contentAtClear;
+    void watchTheClear()
+    {
+        simulator.onCarriedOut = [this](const QString& request) {
+            if (request == "XC,W,")
+                contentAtClear = contentOf(run.gDatabasePath);
+        };
+    }
+};
+
+/// The requests of a clean run, and what it stores.
+struct CleanRun {
+    QStringList requests;
+    QStringList content;
+};
+
+const CleanRun& cleanRun(bool dumpList)
+{
+    static std::map<bool, CleanRun> runs;
+    if (!runs.contains(dumpList)) {
+        FaultRig rig(dumpList);
+        rig.open();
+        rig.waitForRuns(1);
+        EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
+        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
+        runs[dumpList] = {rig.simulator.requests, contentOf(rig.run.gDatabasePath)};
+    }
+    return runs[dumpList];
+}
+
+/// Steps across a whole run: every request but the connection polls, and of each numbered series (the ID lists, the
+/// memory blocks) the first two, every 256th and the last two.
+std::vector<Step> stepsAcross(const QStringList& requests)
+{
+    constexpr int kSpacing = 256;
+    static const QRegularExpression numbered("^(..,R,)\\d{4},$");
+    const auto seriesOf = [&](const QString& request) { return numbered.match(request).captured(1); };
+    std::vector<Step> steps;
+    QHash<QString, int> seen;
+    QHash<QString, int> members;
+    for (int index = 0; index < requests.size(); ++index) {
+        const QString& request = requests[index];
+        const int nth = ++seen[request];
+        if (request.startsWith("MD,R,"))
+            continue;
+        if (const QString series = seriesOf(request); !series.isEmpty()) {
+            const int member = members[series]++;
+            const bool nearTheEnd = seriesOf(requests.value(index + 2)) != series;
+            if (member >= 2 && member % kSpacing != 0 && !nearTheEnd)
+                continue;
+        }
+        steps.push_back({request, nth, index});
+    }
+    return steps;
+}
+
+/// A fault that strikes at one step of the first run, and is gone before the next.
+struct RunFault {
+    const char* name;
+    bool dumpList;
+    void (*strike)(FaultRig&);
+    void (*remove)(FaultRig&);
+    bool cutsTheLine = false;
+};
+
+/// Inserts into the tables of a log's items fail, so that a log would be cut in half unless its header goes too.
+void refuseItems(FaultRig& rig)
+{
+    Database database(rig.run.gDatabasePath);
+    for (const QString& table : itemTablesOf(database))
+        database.execute(
+            QString("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(table));
+}
+
+void acceptItems(FaultRig& rig)
+{
+    Database database(rig.run.gDatabasePath);
+    for (const QString& table : itemTablesOf(database))
+        database.execute(QString("DROP TRIGGER refuse_%1").arg(table));
+}
+
+std::optional<ScopedFileSizeLimit> fullDisk;
+
+const RunFault kFaults[] = {
+    {"LineCut", true, [](FaultRig& rig) { rig.simulator.vanish(); }, [](FaultRig& rig) { rig.simulator.comeBack(); },
+     true},
+    {"InsertsRefused", false, refuseItems, acceptItems},
+    {"DiskFull", true, [](FaultRig&) { fullDisk.emplace(0); }, [](FaultRig&) { fullDisk.reset(); }},
+    {"ImageNotWritable", true,
+     [](FaultRig& rig) {
+         removeFile(rig.path(kImageFileName));
+         makeFolder(rig.path(kImageFileName));
+     },
+     [](FaultRig& rig) { QDir(rig.path(kImageFileName)).removeRecursively(); }},
+};
+
+void PrintTo(const RunFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+struct FaultAtEachStep : testing::TestWithParam<RunFault> {};
+
+TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStoresEveryLogOnce)
+{
+    const RunFault& fault = GetParam();
+    const CleanRun& clean = cleanRun(fault.dumpList);
+    ASSERT_FALSE(HasFailure());
+    // The logs are stored after the serial number has been read again at the end of the transfer.
+    const int storeIndex = int(clean.requests.indexOf("IN,R,", clean.requests.indexOf("IN,R,") + 1));
+    const int clearIndex = int(clean.requests.indexOf("XC,W,"));
+    ASSERT_GT(clearIndex, storeIndex);
+    ASSERT_GT(storeIndex, 0);
+
+    for (const Step& step : stepsAcross(clean.requests)) {
+        SCOPED_TRACE(testing::PrintToString(step));
+        FaultRig rig(fault.dumpList);
+        rig.watchTheClear();
+        rig.atStep(step, [&] { fault.strike(rig); });
+        rig.open();
+        rig.waitForRuns(1);
+        fault.remove(rig);
+
+        const bool cleared = rig.simulator.instrument.clearCount > 0;
+        EXPECT_TRUE(rig.struck);
+        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
+        if (step.index <= storeIndex) {
+            EXPECT_FALSE(cleared) << "cleared although the fault struck before the logs were stored";
+        }
+        if (cleared) {
+            EXPECT_THAT(differences(clean.content, rig.contentAtClear), IsEmpty()) << "cleared too early";
+        }
+        if (rig.lastRunCompleted()) {
+            EXPECT_TRUE(cleared) << "a run that did not clear the logger was reported complete";
+        }
+        if (fault.cutsTheLine) {
+            EXPECT_EQ(cleared, step.index > clearIndex);
+        }
+
+        // Both runs start within one second of the wall clock, and so would name their copies alike.
+        rig.putAsideStampedCopies();
+        rig.simulator.instrument.poweredOn = true;
+        rig.waitForRuns(2);
+        EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
+        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
+        EXPECT_THAT(differences(clean.content, contentOf(rig.run.gDatabasePath)), IsEmpty());
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, FaultAtEachStep, testing::ValuesIn(kFaults), testing::PrintToStringParamName());
+
+/// When the program dies: a fixed delay after the instrument has answered the serial number's read that follows the
+/// transfer, which is when the program starts to store, or as its nth transaction on the database is under way.
+struct Killing {
+    const char* name;
+    std::chrono::milliseconds delay{0};
+    int transaction = 0; ///< 0 for none
+};
+
+void PrintTo(const Killing& killing, std::ostream* out)
+{
+    *out << killing.name;
+}
+
+// The transactions of a run: the latest calibration, the snapshots, the trouble events and the power events.
+const Killing kKillings[] = {
+    {"WhileTheLatestCalibrationIsStored", {}, 1},
+    {"WhileTheSnapShotsAreStored", {}, 2},
+    {"WhileTheTroubleEventsAreStored", {}, 3},
+    {"WhileThePowerEventsAreStored", {}, 4},
+    {"AsItStartsToStore"},
+    {"ShortlyAfterItStartsToStore", std::chrono::milliseconds(20)},
+};
+
+/// Kills a process as soon as a file has appeared for the nth time. A transaction can take less than a millisecond, so
+/// this looks all the time, on a thread of its own.
+class KillOnAppearance {
+public:
+    KillOnAppearance(qint64 pid, const QString& path, int nth)
+        : mWatcher([=, this, name = QFile::encodeName(path)] {
+              bool present = false;
+              for (int seen = 0; !mStop;) {
+                  const bool now = ::access(name.constData(), F_OK) == 0;
+                  seen += now && !present;
+                  present = now;
+                  if (seen == nth) {
+                      ::kill(pid_t(pid), SIGKILL);
+                      mKilled = true;
+                      return;
+                  }
+              }
+          })
+    {
+    }
+    ~KillOnAppearance()
+    {
+        mStop = true;
+        mWatcher.join();
+    }
+    bool killed() const { return mKilled; }
+
+private:
+    std::atomic<bool> mStop = false;
+    std::atomic<bool> mKilled = false;
+    std::thread mWatcher;
+};
+
+/// The real program, unattended in automatic mode with download, data removal and termination on. It runs in real
+/// time, about twelve seconds a run.
+struct UnattendedProgram {
+    explicit UnattendedProgram(Workspace& workspace, Simulator& simulator)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KT410_PORT", simulator.portPath());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workspace.folder.path());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(PROGRAM_PATH, {"-D:logs"});
+    }
+    ~UnattendedProgram()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    bool running() const { return process.state() != QProcess::NotRunning; }
+
+    QProcess process;
+};
+
+struct KilledWhileStoring : testing::TestWithParam<Killing> {};
+
+TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartStoresEveryLogOnce)
+{
+    const QStringList cleanContent = cleanRun(false).content;
+    Workspace workspace;
+    SystemClock clock;
+    Simulator simulator(clock);
+    simulator.instrument.memory = sample::realisticImage();
+    writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
+    workspace.run.gDatabasePath = workspace.path("logs/" + QString(kDatabaseFileName));
+    const QString journal = workspace.run.gDatabasePath + "-journal";
+
+    std::optional<std::chrono::steady_clock::time_point> storing;
+    simulator.onRequest = [&](const QString& request) {
+        if (request == "IN,R," && simulator.countRequests("IN,R,") == 2)
+            storing = std::chrono::steady_clock::now();
+    };
+    {
+        UnattendedProgram program(workspace, simulator);
+        std::optional<KillOnAppearance> killer;
+        if (GetParam().transaction > 0)
+            killer.emplace(program.process.processId(), journal, GetParam().transaction);
+        const auto dueToDie = [&] {
+            return killer ? killer->killed()
+                          : storing && std::chrono::steady_clock::now() >= *storing + GetParam().delay;
+        };
+        // The simulator is served in this event loop; a timer without delay keeps it turning while the line is
+        // silent, so that no moment is missed.
+        QTimer spin;
+        spin.start(0);
+        ASSERT_TRUE(clock.waitFor([&] { return dueToDie() || !program.running(); }, std::chrono::minutes(2)));
+        ASSERT_TRUE(dueToDie()) << "the program ended before it was killed";
+        program.process.kill();
+        program.process.waitForFinished();
+    }
+
+    EXPECT_EQ(simulator.instrument.clearCount, 0);
+    EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
+
+    simulator.onRequest = nullptr;
+    UnattendedProgram program(workspace, simulator);
+    ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
+    EXPECT_THAT(differences(cleanContent, contentOf(workspace.run.gDatabasePath)), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, KilledWhileStoring, testing::ValuesIn(kKillings), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace kt410
