@@ -155,6 +155,7 @@ TEST_F(ManualDownload, ACancelStoresNothing)
     press(DownloadCommand::Complete);
     EXPECT_EQ(simulator.countRequests("MB,R,0896,"), 1);
     EXPECT_EQ(stored(), kNothing);
+    EXPECT_EQ(serialLog().count("sequence Finished."), 1);
 }
 
 TEST_F(ManualDownload, WarnsOfAClockThatIsWrongOrInvalid)
