@@ -205,6 +205,20 @@ TEST_F(ManualDownload, ClearsOnlyAfterAYesAndOnlyTheInstrumentThatWasMeant)
     EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 No Response. Check Port,Cable And Power."));
 }
 
+TEST_F(ManualDownload, APowerOffAfterTheInstrumentHasGoneSaysSo)
+{
+    openConnected();
+    dialogs.answers = {true};
+    dialogs.whileAsking = [this] {
+        simulator.vanish();
+        EXPECT_TRUE(waitFor([this] { return !window->session().isConnected(); }));
+    };
+    press(DownloadCommand::PowerOff);
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre("KT-410 No Response. Check Port,Cable And Power."));
+    EXPECT_EQ(simulator.countRequests("RO,"), 0);
+    EXPECT_TRUE(find("cmdInst5")->isEnabled());
+}
+
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 {
     Workspace workspace;

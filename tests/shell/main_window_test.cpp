@@ -169,6 +169,16 @@ TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
     EXPECT_THAT(serialLog(), HasText("Serial Port Standby."));
 }
 
+TEST_F(MainWindow, WithoutAnAdapterTheInfraredPortIsUsedWithoutAWord)
+{
+    qputenv("KT410_IRDA_PORT", QFile::encodeName(simulator.portPath()));
+    qunsetenv("KT410_PORT");
+    const auto restore = qScopeGuard([] { qunsetenv("KT410_IRDA_PORT"); });
+    openConnected();
+    EXPECT_FALSE(window->session().link().SerialComm());
+    EXPECT_THAT(screenLog(), ElementsAre("KT-410 ...Connection Successful."));
+}
+
 TEST_F(MainWindow, OnlyTwoInfraredErrorsAreShown)
 {
     open();
