@@ -169,6 +169,18 @@ TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
     EXPECT_THAT(serialLog(), HasText("Serial Port Standby."));
 }
 
+TEST_F(MainWindow, TheLinkStaysQuietUntilTheWindowHasBeenShown)
+{
+    settings.gAutoLoadMode = true;
+    window = std::make_unique<frmMain>(context, clock);
+    clock.pause(std::chrono::seconds(10));
+    EXPECT_EQ(simulator.countRequests("MD,R,"), 0);
+
+    window->show();
+    waitForConnection();
+    EXPECT_GT(simulator.countRequests("MD,R,"), 0);
+}
+
 TEST_F(MainWindow, WithoutAnAdapterTheInfraredPortIsUsedWithoutAWord)
 {
     qputenv("KT410_IRDA_PORT", QFile::encodeName(simulator.portPath()));
