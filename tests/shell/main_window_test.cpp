@@ -191,6 +191,23 @@ TEST_F(MainWindow, WithoutAnAdapterTheInfraredPortIsUsedWithoutAWord)
     EXPECT_THAT(screenLog(), ElementsAre("KT-410 ...Connection Successful."));
 }
 
+TEST_F(MainWindow, TheLinksMessagesReachTheLogInTheirColours)
+{
+    simulator.instrument.poweredOn = false;
+    open();
+    clock.pause(std::chrono::seconds(65));
+    EXPECT_THAT(screenLog(LogColor::Green).mid(0, 2),
+                ElementsAre("Connect Sequence QM-7600 ...(1)", "Connect Sequence QM-7600 ...(2)"));
+    EXPECT_THAT(screenLog(LogColor::DarkBlue), ElementsAre("KT-410 No Response. Check Port,Cable And Power."));
+
+    simulator.instrument.poweredOn = true;
+    waitForConnection();
+    simulator.inject({Fault::Corrupt, "GS,R,"});
+    simulator.inject({Fault::Drop, "SO,R,"});
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_THAT(screenLog(LogColor::DarkBlue).mid(1), ElementsAre(HasText("GS,R,"), HasText("SO,R,")));
+}
+
 TEST_F(MainWindow, OnlyTwoInfraredErrorsAreShown)
 {
     open();
