@@ -283,8 +283,10 @@ TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
 TEST_F(AutomaticRun, WithoutItsOptionsOnlyDownloadsAndServesTheNextInstrument)
 {
     settings.gAutoDataRemoval = settings.gAutoTerminate = run.gDumpListMode = false;
+    simulator.instrument.model = "KT-410B";
     open();
     waitForEndOfRun();
+    EXPECT_THAT(screenLog(LogColor::Brown), ElementsAre("KT-410B Start Automatic Download."));
     simulator.instrument.serialNo = "KT410-0002";
     simulator.instrument.poweredOn = true;
     ASSERT_TRUE(waitFor([this] { return runsEnded() == 2; }));
