@@ -46,6 +46,14 @@ TEST_F(MainWindow, FitsItsCaptionsInBothLanguagesAndEveryMode)
             press(DownloadCommand::Complete);
             EXPECT_EQ(find("fraMenu0")->size(), kSmallestPage);
             EXPECT_THAT(layoutProblems(window.get()), IsEmpty());
+            // The lamps stand at 120 and at a quarter, a half and three quarters of their strip.
+            const int strip = find("fraDown0")->width();
+            for (const auto& [lamp, label, left] :
+                 {std::tuple{0, 0, 8}, {1, 1, strip / 4}, {2, 8, strip / 2}, {3, 9, strip * 3 / 4}}) {
+                const QWidget* shape = find(QString("shpStatus%1").arg(lamp));
+                EXPECT_EQ(shape->pos(), QPoint(left, 16));
+                EXPECT_EQ(find(QString("lblStatus%1").arg(label))->pos(), QPoint(shape->x() + shape->width() + 4, 16));
+            }
             screenshot(window.get(), "download-" + language + (everything ? "-everything" : ""));
 
             EXPECT_EQ(which("cmdInst", 7, &QWidget::isVisible), everything ? "0-2-456" : "0-2-45-");
