@@ -238,7 +238,7 @@ void DownloadPage::arrangeLeftColumn()
     const double width = Width(this) * 0.6;
     Move(fraDown[StatusBox], 120, 240, width, 612);
     for (int lamp = 0; lamp < LampCount; ++lamp) {
-        Move(shpStatus[lamp], std::max(width * lamp / 4, 120.0), 270, 200, 200);
+        Move(shpStatus[lamp], std::max(width * lamp / 4, 120.0), 240, 200, 200);
         const double left = Right(shpStatus[lamp]) + 60;
         Move(mLampLabels[lamp], left, 240, width * (lamp + 1) / 4 - left, 252);
     }

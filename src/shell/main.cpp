@@ -1,8 +1,8 @@
-#include "platform/host.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/pictures.h"
 #include "shell/splash.h"
+#include "shell/start_up.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,19 +58,8 @@ int runProgram(Dialogs& dialogs)
 int runOnlyCopy()
 {
     SystemDialogs dialogs;
-    std::unique_ptr<FileLock> onlyCopy;
-    try {
-        onlyCopy = FileLock::tryLock(instanceLockPath());
-        if (!onlyCopy) {
-            dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),
-                            MessageIcon::Critical);
-            return EXIT_FAILURE;
-        }
-    } catch (const Failure& failure) {
-        // No reason to stop: the database has a lock of its own.
-        qWarning().noquote() << GetResString(Text::InstanceLockFailed, failure.message());
-    }
-    return runProgram(dialogs);
+    const auto onlyCopy = claimOnlyCopy(dialogs);
+    return onlyCopy ? runProgram(dialogs) : EXIT_FAILURE;
 }
 
 } // namespace

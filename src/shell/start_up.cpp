@@ -93,4 +93,18 @@ bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)
     }
 }
 
+std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs)
+{
+    try {
+        if (auto onlyCopy = FileLock::tryLock(instanceLockPath()))
+            return onlyCopy;
+        dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),
+                        MessageIcon::Critical);
+        return std::nullopt;
+    } catch (const Failure& failure) {
+        qWarning().noquote() << GetResString(Text::InstanceLockFailed, failure.message());
+        return nullptr;
+    }
+}
+
 } // namespace kt410

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/dialogs.h"
 #include "foundation/run_state.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
@@ -41,5 +42,10 @@ private:
     std::unique_ptr<FileLock> mLock;
     QStringList mProblems;
 };
+
+/// The hold that keeps a second copy of the program from starting, to be kept until the program ends. Nothing, after
+/// message 99, when another copy runs. A hold that cannot be checked lets the program start all the same, since the
+/// database has a lock of its own; then the value holds no lock.
+std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs);
 
 } // namespace kt410

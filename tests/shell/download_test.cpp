@@ -155,6 +155,7 @@ TEST_F(ManualDownload, ACancelStoresNothing)
     press(DownloadCommand::Complete);
     EXPECT_EQ(simulator.countRequests("MB,R,0896,"), 1);
     EXPECT_EQ(stored(), kNothing);
+    EXPECT_EQ(serialLog().count("sequence Finished."), 1);
 }
 
 TEST_F(ManualDownload, WarnsOfAClockThatIsWrongOrInvalid)
@@ -202,6 +203,20 @@ TEST_F(ManualDownload, ClearsOnlyAfterAYesAndOnlyTheInstrumentThatWasMeant)
     press(DownloadCommand::ClearLogger);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
     EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 No Response. Check Port,Cable And Power."));
+}
+
+TEST_F(ManualDownload, APowerOffAfterTheInstrumentHasGoneSaysSo)
+{
+    openConnected();
+    dialogs.answers = {true};
+    dialogs.whileAsking = [this] {
+        simulator.vanish();
+        EXPECT_TRUE(waitFor([this] { return !window->session().isConnected(); }));
+    };
+    press(DownloadCommand::PowerOff);
+    EXPECT_THAT(screenLog(LogColor::Red), ElementsAre("KT-410 No Response. Check Port,Cable And Power."));
+    EXPECT_EQ(simulator.countRequests("RO,"), 0);
+    EXPECT_TRUE(find("cmdInst5")->isEnabled());
 }
 
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
@@ -268,8 +283,10 @@ TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
 TEST_F(AutomaticRun, WithoutItsOptionsOnlyDownloadsAndServesTheNextInstrument)
 {
     settings.gAutoDataRemoval = settings.gAutoTerminate = run.gDumpListMode = false;
+    simulator.instrument.model = "KT-410B";
     open();
     waitForEndOfRun();
+    EXPECT_THAT(screenLog(LogColor::Brown), ElementsAre("KT-410B Start Automatic Download."));
     simulator.instrument.serialNo = "KT410-0002";
     simulator.instrument.poweredOn = true;
     ASSERT_TRUE(waitFor([this] { return runsEnded() == 2; }));

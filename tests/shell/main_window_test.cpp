@@ -46,6 +46,14 @@ TEST_F(MainWindow, FitsItsCaptionsInBothLanguagesAndEveryMode)
             press(DownloadCommand::Complete);
             EXPECT_EQ(find("fraMenu0")->size(), kSmallestPage);
             EXPECT_THAT(layoutProblems(window.get()), IsEmpty());
+            // The lamps stand at 120 and at a quarter, a half and three quarters of their strip.
+            const int strip = find("fraDown0")->width();
+            for (const auto& [lamp, label, left] :
+                 {std::tuple{0, 0, 8}, {1, 1, strip / 4}, {2, 8, strip / 2}, {3, 9, strip * 3 / 4}}) {
+                const QWidget* shape = find(QString("shpStatus%1").arg(lamp));
+                EXPECT_EQ(shape->pos(), QPoint(left, 16));
+                EXPECT_EQ(find(QString("lblStatus%1").arg(label))->pos(), QPoint(shape->x() + shape->width() + 4, 16));
+            }
             screenshot(window.get(), "download-" + language + (everything ? "-everything" : ""));
 
             EXPECT_EQ(which("cmdInst", 7, &QWidget::isVisible), everything ? "0-2-456" : "0-2-45-");
@@ -167,6 +175,45 @@ TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
     EXPECT_THAT(screenLog(LogColor::Red),
                 ElementsAre("Communication Ports Error. Restart this program.", HasText(simulator.portPath())));
     EXPECT_THAT(serialLog(), HasText("Serial Port Standby."));
+}
+
+TEST_F(MainWindow, TheLinkStaysQuietUntilTheWindowHasBeenShown)
+{
+    settings.gAutoLoadMode = true;
+    window = std::make_unique<frmMain>(context, clock);
+    clock.pause(std::chrono::seconds(10));
+    EXPECT_EQ(simulator.countRequests("MD,R,"), 0);
+
+    window->show();
+    waitForConnection();
+    EXPECT_GT(simulator.countRequests("MD,R,"), 0);
+}
+
+TEST_F(MainWindow, WithoutAnAdapterTheInfraredPortIsUsedWithoutAWord)
+{
+    qputenv("KT410_IRDA_PORT", QFile::encodeName(simulator.portPath()));
+    qunsetenv("KT410_PORT");
+    const auto restore = qScopeGuard([] { qunsetenv("KT410_IRDA_PORT"); });
+    openConnected();
+    EXPECT_FALSE(window->session().link().SerialComm());
+    EXPECT_THAT(screenLog(), ElementsAre("KT-410 ...Connection Successful."));
+}
+
+TEST_F(MainWindow, TheLinksMessagesReachTheLogInTheirColours)
+{
+    simulator.instrument.poweredOn = false;
+    open();
+    clock.pause(std::chrono::seconds(65));
+    EXPECT_THAT(screenLog(LogColor::Green).mid(0, 2),
+                ElementsAre("Connect Sequence QM-7600 ...(1)", "Connect Sequence QM-7600 ...(2)"));
+    EXPECT_THAT(screenLog(LogColor::DarkBlue), ElementsAre("KT-410 No Response. Check Port,Cable And Power."));
+
+    simulator.instrument.poweredOn = true;
+    waitForConnection();
+    simulator.inject({Fault::Corrupt, "GS,R,"});
+    simulator.inject({Fault::Drop, "SO,R,"});
+    press(DownloadCommand::InstrumentInfo);
+    EXPECT_THAT(screenLog(LogColor::DarkBlue).mid(1), ElementsAre(HasText("GS,R,"), HasText("SO,R,")));
 }
 
 TEST_F(MainWindow, OnlyTwoInfraredErrorsAreShown)

@@ -41,6 +41,25 @@ TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
     }
 }
 
+TEST(OnlyCopy, ASecondCopyIsToldAndTakesNothing)
+{
+    const QTemporaryDir runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+
+    ScriptedDialogs dialogs;
+    const auto first = claimOnlyCopy(dialogs);
+    ASSERT_TRUE(first && *first);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    EXPECT_EQ(claimOnlyCopy(dialogs), std::nullopt);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "It has already started.");
+    EXPECT_EQ(dialogs.messages[0].title, "KT-410  - Data Logger Management Program");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);
+}
+
 struct StartUp : testing::Test {
     QString path(const QString& name) const { return folder.filePath(name); }
     bool exists(const QString& name) const { return QFileInfo::exists(path(name)); }
