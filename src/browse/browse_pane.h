@@ -70,6 +70,8 @@ public:
     bool isIntervalSampled() const;
 
     BrowseSwitches switches() const;
+    /// The next export proposes its default name again, as after an instrument has been switched off.
+    void forgetLastExport() { mLastExportFile.clear(); }
     /// The colour that the display options give a series of the graph, shown at once.
     void setTraceColor(int series, const QColor& color);
     /// Starts again from these, with Event Only off and no file type chosen. The last exported file is remembered.

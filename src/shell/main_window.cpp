@@ -244,6 +244,9 @@ void frmMain::ResetAfterPowerOff()
         reportProblem(GetResString(Text::SettingsNotSaved, failure.message()));
     }
     CopyFont(this, mContext.settings.gFont);
+    // The program's defaults of a new start, for the next instrument.
+    mDataPage->markTreeStale();
+    mBrowsePage->forgetLastExport();
     mLatestPage->resetViews();
     standBy();
 }

@@ -46,5 +46,26 @@ TEST_F(DataViewInWindow, ALogLeadsToItsPageAndAnEventToItsTrendAndReturnLeadsBac
     EXPECT_TRUE(dataPage->isVisible() && !page->isVisible());
 }
 
+TEST_F(DataViewInWindow, AfterAPowerOffAnExportProposesItsDefaultNameAgain)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run);
+    openConnected();
+    const BrowseControls ui(find<BrowsePage>("fraMenu3"));
+    const auto proposed = [&](const QString& chosen) {
+        choose(MainMenu::Data);
+        emit find<DataPage>("fraMenu2")->viewRequested(logs.snapShot);
+        dialogs.files = {FileChoice{path(chosen)}};
+        click(ui.exportButton);
+        return QFileInfo(dialogs.fileRequests.back().proposedPath).fileName();
+    };
+    EXPECT_EQ(proposed("day.csv"), "Sample.csv");
+    EXPECT_EQ(proposed("night.csv"), "day.csv");
+
+    choose(MainMenu::Download);
+    dialogs.answers = {true};
+    press(DownloadCommand::PowerOff);
+    EXPECT_EQ(proposed("morning.csv"), "Sample.csv");
+}
+
 } // namespace
 } // namespace kt410
