@@ -109,7 +109,6 @@ bool DownloadSequences::DownloadInstrument()
 
     if (mSession.readInstrument()) {
         recordLatestCalibration();
-        emit instrumentRead();
         ShowAnalogValues();
         show(Text::InfoDownloadComplete, LogColor::Green);
         mLink.AddLog(GetResString(Text::SerialInfoDownloadFinished, DateTime::now(), elapsedSince(start)));

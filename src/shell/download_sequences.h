@@ -49,8 +49,6 @@ public:
     void cmdInportDat_Click();
 
 signals:
-    /// The information and the latest calibration have been read.
-    void instrumentRead();
     /// The database may have new logs.
     void logsStored();
     /// The instrument is off, and the port is closed.
