@@ -11,7 +11,7 @@
 namespace kt410 {
 namespace {
 
-constexpr double kGapBeforeCondensed = 60;
+constexpr double kGapBeforeCondensed = 120;
 constexpr int kPointerSide = 24;
 
 void showLink(QWidget* view, EventLink link, const char* alarmPicture, const char* intervalPicture)

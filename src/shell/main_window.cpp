@@ -15,6 +15,7 @@
 #include "shell/product.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace kt410 {
@@ -143,10 +144,14 @@ std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
         uclQM5103.setEnabled(true);
         return Download;
     case MainMenu::InstrumentInfo: mInstrumentPage->DispInstrument(); return InstrumentInfo;
-    case MainMenu::Data:
+    case MainMenu::Data: {
+        // Disabled while the tree is brought up to date, and while a failure to read it is being reported.
+        mMenu->setItemEnabled(MainMenu::Data, false);
+        const auto enableAgain = qScopeGuard([this] { mMenu->setItemEnabled(MainMenu::Data, true); });
         mDataPage->MakeLogTree();
         mDataPage->RefreshLogPanel();
         return Data;
+    }
     case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
     case MainMenu::Set:
         mSetPage->DispOption();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTreeView>
 
 namespace kt410 {
 namespace {
@@ -88,6 +89,172 @@ TEST_F(MainWindow, EveryMenuButtonShowsItsPageAndOnlyThat)
     }
     choose(MainMenu::Set);
     EXPECT_THAT(find<QComboBox>("cmbStation")->currentText().toStdString(), testing::HasSubstr("STATION 001"));
+}
+
+TEST_F(MainWindow, EveryCaptionAndTheTitleComeFromTheirTexts)
+{
+    const struct {
+        const char* control;
+        Text text;
+    } captions[] = {
+        {"cmdInst0", Text::MenuDownload},
+        {"cmdInst1", Text::MenuInstrumentInfo},
+        {"cmdInst2", Text::MenuData},
+        {"cmdInst3", Text::MenuLastCalibration},
+        {"cmdInst4", Text::MenuSet},
+        {"cmdInst5", Text::MenuExit},
+        {"fraMenu0", Text::MenuDownload},
+        {"fraDown0", Text::Status},
+        {"lblStatus0", Text::SerialPort},
+        {"lblStatus1", Text::Connect},
+        {"lblTitle0", Text::DownloadState},
+        {"fraDown3", Text::Instrument},
+        {"lblStatus2", Text::DownloadSerialNo},
+        {"lblStatus3", Text::DownloadStationId},
+        {"lblStatus4", Text::DownloadUserId},
+        {"lblStatus11", Text::FileNameSuffix},
+        {"fraDown1", Text::AutomaticMode},
+        {"chkAutoLoad0", Text::AutomaticDownload},
+        {"chkAutoLoad1", Text::AutomaticDataRemoval},
+        {"chkAutoLoad2", Text::AutomaticTermination},
+        {"fraDown2", Text::DownloadCommands},
+        {"cmdDown0", Text::CompleteDownload},
+        {"cmdDown1", Text::DownloadInstrumentInfo},
+        {"cmdDown2", Text::DownloadLoggerData},
+        {"cmdDown3", Text::ClearLoggerData},
+        {"cmdDown4", Text::PowerOff},
+        {"cmdDown5", Text::GetAndSaveInstrumentInfo},
+        {"fraInst", Text::InfoStatus},
+        {"lblInst0", Text::InfoSerialNo},
+        {"lblInst1", Text::InfoStationId},
+        {"lblInst2", Text::InfoUserId},
+        {"lblInst6", Text::RomNumber},
+        {"lblInst8", Text::RomSum},
+        {"fraMenu2", Text::DataPageTitle},
+        {"chkLog0", Text::GroupBySerialNo},
+        {"chkLog1", Text::GroupByStationId},
+        {"chkLog2", Text::GroupByUserId},
+        {"cmdDetail", Text::ViewData},
+        {"cmdLogInst", Text::Instrument},
+        {"fraMenu3", Text::DataView},
+        {"optBrowse0", Text::Table},
+        {"optBrowse1", Text::Graph},
+        {"chkBrowse6", Text::ShowEvents},
+        {"chkBrowse7", Text::ShowCursor},
+        {"lblTitle1", Text::Zoom},
+        {"cmdBrowse0", Text::Print},
+        {"cmdBrowse1", Text::ToClipboard},
+        {"cmdBrowse2", Text::Export},
+        {"cmdBrowse3", Text::Summary},
+        {"cmdBrowse4", Text::Return},
+        {"chkEvent", Text::EventOnly},
+        {"chkOutline", Text::Condensed},
+        {"fraMenu4", Text::LastCalibration},
+        {"fraMenu41", Text::LastCalibration},
+        {"optHistory0", Text::NeedCalibration},
+        {"optHistory1", Text::CalibrationDate},
+        {"optHistory2", Text::CalibrationRecord},
+        {"cmdLastCal", Text::Print},
+        {"fraMenu42", Text::LastBumpTest},
+        {"optBumpHistory0", Text::NeedBumpTest},
+        {"optBumpHistory1", Text::BumpTestDate},
+        {"optBumpHistory2", Text::BumpTestRecord},
+        {"cmdLastBump", Text::Print},
+        {"fraMenu5", Text::SetPageTitle},
+        {"fraOption0", Text::Font},
+        {"cmdOptionDisp1", Text::GraphColor},
+        {"cmdOptionDisp6", Text::GraphColor},
+        {"cmdOptionDisp7", Text::DetailSettings},
+        {"fraOption1", Text::SetStatus},
+        {"lblOption0", Text::SetSerialNo},
+        {"lblOption1", Text::SetStationId},
+        {"lblOption2", Text::SetUserId},
+        {"lblOption3", Text::PcDateTime},
+        {"lblOption4", Text::InstrumentDateTime},
+        {"lblOption7", Text::IntervalTrendTime},
+        {"lblOption8", Text::IntermittenceTime},
+        {"cmdOption0", Text::Update},
+        {"cmdOption1", Text::DateTimeSet},
+        {"cmdOption2", Text::Calibration},
+        {"cmdOption3", Text::DefaultSet},
+        {"fraOption2", Text::Calibration},
+        {"cmdCal0", Text::Zero},
+        {"cmdCal1", Text::Span},
+        {"cmdCal2", Text::ExitCalibration},
+    };
+    const auto captionOf = [this](const char* name) {
+        const QWidget* control = find(name);
+        if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+            return frame->title();
+        return control->property("text").toString();
+    };
+    for (const auto& [language, partNumber] : {std::pair("en_US", "41002"), {"ja_JP", "41001"}}) {
+        const ScopedLocale locale(language);
+        open();
+        EXPECT_EQ(window->windowTitle(), GetResString(Text::ProgramTitle) + " [P.No." + partNumber + "]");
+        if (QString(language) == "en_US") {
+            EXPECT_EQ(window->windowTitle(), "KT-410  - Data Logger Management Program [P.No.41002]");
+        }
+        for (const auto& [control, text] : captions)
+            EXPECT_EQ(captionOf(control), GetResString(text)) << language << ' ' << control;
+        // Controls without a text of their own.
+        EXPECT_EQ(captionOf("cmdInst6"), "Time");
+        EXPECT_EQ(captionOf("chkBrowse0"), settings.gDefaultInstrument.GasName(0));
+    }
+}
+
+TEST_F(MainWindow, ThePagesTheMenuAndTheDownloadPageFollowTheWindowSize)
+{
+    run.gDebugMode = true;
+    open();
+    // 13500 x 9000 twips; the menu column is 0.12 x 13500 = 1620 wide.
+    window->resize(900, 600);
+    QCoreApplication::processEvents();
+    const struct {
+        const char* control;
+        QRect place; ///< in pixels, relative to the main window
+    } places[] = {
+        // Every page, shown or not: 0, 120, 13500 - 1620 - 240, 9000 - 180.
+        {"fraMenu0", {0, 8, 776, 588}},
+        {"fraMenu6", {0, 8, 776, 588}},
+        // The menu at 13500 - 1620 - 120, from 180 down, (9000 - 840) / 7 high with a pitch of that + 120; the
+        // hidden buttons share the places of Download and Data.
+        {"cmdInst0", {784, 12, 108, 78}},
+        {"cmdInst1", {784, 12, 108, 78}},
+        {"cmdInst2", {784, 98, 108, 78}},
+        {"cmdInst4", {784, 183, 108, 78}},
+        {"cmdInst5", {784, 269, 108, 78}},
+        {"cmdInst6", {784, 355, 108, 78}},
+        // The log and the instrument box take 60 % of the page's width, the log 55 % of its height.
+        {"rtbLog", {8, 92, 466, 323}},
+        {"fraDown3", {8, 423, 466, 165}},
+        // The right column: the automatic mode, and the commands under it down to 120 above the page's bottom,
+        // with the buttons at a ninth of what the frame has beyond 900 and the import on the eighth place.
+        {"fraDown1", {478, 24, 294, 73}},
+        {"fraDown2", {478, 97, 294, 491}},
+        {"cmdDown0", {486, 113, 278, 48}},
+        {"cmdDown4", {486, 337, 278, 48}},
+        {"cmdInportDat", {486, 504, 278, 48}},
+    };
+    for (const auto& [control, place] : places) {
+        const QWidget* widget = find(control);
+        const QRect shown(widget->mapTo(window.get(), QPoint()), widget->size());
+        // A pixel either way for the rounding of chained places.
+        for (const auto& [got, expected] :
+             {std::pair(shown.topLeft(), place.topLeft()), {shown.bottomRight(), place.bottomRight()}})
+            EXPECT_LE((got - expected).manhattanLength(), 2) << control << ' ' << got.x() << ',' << got.y();
+    }
+}
+
+TEST_F(MainWindow, TheDataButtonWaitsForTheTree)
+{
+    open();
+    std::optional<bool> enabledMeanwhile;
+    QObject::connect(find<QTreeView>("tvwLog")->model(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { enabledMeanwhile = find("cmdInst2")->isEnabled(); });
+    choose(MainMenu::Data);
+    EXPECT_EQ(enabledMeanwhile, false);
+    EXPECT_TRUE(find("cmdInst2")->isEnabled());
 }
 
 TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
