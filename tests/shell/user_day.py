@@ -182,12 +182,7 @@ class Day:
             [self.args.sample_data, "--image", "instrument.img", SERIAL, STATION, USER],
             cwd=self.folder, check=True, stdout=subprocess.DEVNULL,
         )
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                   pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = ":" + os.read(read, 64).decode().strip()
-        os.close(read)
+        display = self.start_display()
 
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL)
@@ -209,12 +204,46 @@ class Day:
                        "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LANG": "C.UTF-8",
                        "LC_ALL": "C.UTF-8"}
         environment.pop("QT_ACCESSIBILITY", None)
+        self.check_display()
         self.program = self.start([self.args.program], env=environment, stderr=open(self.path("program.log"), "w"))
 
         import pyatspi  # only now, so that it talks to this run's bus
 
         self.screen = Screen(pyatspi, display)
-        self.screen.find("push button", "Complete Download")
+        wait_for("the main window", lambda: self.program_alive() and self.screen.find_now("push button",
+                                                                                       "Complete Download"))
+
+    def program_alive(self):
+        if self.program.poll() is not None:
+            with open(self.path("program.log")) as log:
+                raise Failed(f"the program ended with {self.program.returncode}:\n{log.read()}")
+        return True
+
+    def start_display(self, attempts=3):
+        """A virtual display of its own; one that does not answer is given up for another."""
+        for attempt in range(attempts):
+            read, write = os.pipe()
+            self.xvfb = self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+                                    "tcp"], pass_fds=[write], stderr=open(self.path("xvfb.log"), "a"))
+            os.close(write)
+            self.display = ":" + os.read(read, 64).decode().strip()
+            os.close(read)
+            try:
+                self.check_display()
+                return self.display
+            except Failed as failure:
+                print(f"user's day: {failure}", file=sys.stderr)
+                os.killpg(self.xvfb.pid, signal.SIGKILL)
+        raise Failed(f"no virtual display answered in {attempts} attempts")
+
+    def check_display(self):
+        """The virtual display is still there and answers."""
+        if self.xvfb.poll() is not None:
+            raise Failed(f"the virtual display {self.display} ended with {self.xvfb.returncode}; see xvfb.log")
+        answer = subprocess.run(["xdotool", "getdisplaygeometry"], env={**os.environ, "DISPLAY": self.display},
+                                capture_output=True, text=True)
+        if answer.returncode != 0:
+            raise Failed(f"the virtual display {self.display} does not answer: {answer.stderr.strip()}")
 
     # The day.
 
