@@ -259,9 +259,17 @@ Command commit()
     return acknowledged("DW,W,");
 }
 
-Command setClock(DateTime value)
+Command setClock(const std::function<DateTime()>& pcTime)
 {
-    return acknowledged(withField("HC,W,", dateField(value)));
+    // A repeat that told the time of the first try would leave the clock behind by the time spent waiting.
+    const QString prefix = "HC,W,";
+    Command command = acknowledged(withField(prefix, dateField(pcTime())));
+    command.requestAtSending = [prefix, pcTime]() -> std::optional<QString> {
+        if (const auto field = dateField(pcTime()))
+            return prefix + *field;
+        return std::nullopt;
+    };
+    return command;
 }
 
 Command startClear()

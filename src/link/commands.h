@@ -3,6 +3,7 @@
 #include "foundation/instrument.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The command table: every request, and what its reply holds. A command refers to the variable that it fills.
@@ -14,6 +15,9 @@ struct Command {
     QString request;
     /// Takes the data of the reply. False, with nothing changed, when that does not parse.
     std::function<bool(const QString& data)> take;
+    /// For a request that tells the moment at which it goes out: its text anew for each try, repeats included.
+    /// Nothing when it can no longer be sent.
+    std::function<std::optional<QString>()> requestAtSending;
 };
 
 namespace command {
@@ -40,7 +44,8 @@ struct SettingWrite {
 /// What is flagged, in the order in which it is sent. The instrument keeps it pending until the commit.
 std::vector<SettingWrite> flaggedSettings(clsInstrument& instrument);
 Command commit();
-Command setClock(DateTime value);
+/// Each try carries the time that `pcTime` gives as it goes out.
+Command setClock(const std::function<DateTime()>& pcTime);
 
 Command startClear();
 Command clearProgress(bool& finished);

@@ -18,10 +18,7 @@ void Exchange::start(const Command& command, Patience patience, Handler onDone, 
     if (mWaiting)
         return onDone(LinkError::Busy);
     mWaiting = {command, patience, std::move(onDone), std::move(onRepeat)};
-    if (fitsInFrame(command.request))
-        send();
-    else
-        finish(LinkError::Unsendable);
+    send();
 }
 
 void Exchange::abort(LinkError reason)
@@ -34,7 +31,16 @@ void Exchange::abort(LinkError reason)
 
 void Exchange::send()
 {
-    const QByteArray frame = encodeFrame(mWaiting->command.request);
+    Command& command = mWaiting->command;
+    if (command.requestAtSending) {
+        const std::optional<QString> request = command.requestAtSending();
+        if (!request)
+            return finish(LinkError::Unsendable);
+        command.request = *request;
+    }
+    if (!fitsInFrame(command.request))
+        return finish(LinkError::Unsendable);
+    const QByteArray frame = encodeFrame(command.request);
     mReplied = false;
     mTimer->start(mWaiting->patience.timeout);
     mPort.write(frame);

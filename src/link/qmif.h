@@ -140,7 +140,8 @@ public:
 
     /// Writes the flagged settings and commits them; only then are their flags cleared.
     bool SetInstrument(clsInstrument& instrument);
-    bool SetDateTime(DateTime value);
+    /// Sets the instrument's clock to what `pcTime` gives at the moment each try goes out.
+    bool SetDateTime(const std::function<DateTime()>& pcTime);
     bool BodyDataClear();
     /// Closes the port, waits five seconds and leaves the link Idle; only the infrared port is opened again. No
     /// reply is needed: it fails only when the request cannot go out or is refused, and then changes nothing.

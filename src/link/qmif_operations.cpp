@@ -216,9 +216,9 @@ bool uclQmif::SetInstrument(clsInstrument& instrument)
     return done;
 }
 
-bool uclQmif::SetDateTime(DateTime value)
+bool uclQmif::SetDateTime(const std::function<DateTime()>& pcTime)
 {
-    return operateConnected([&] { ask(command::setClock(value), LinkStatus::WriteSent); });
+    return operateConnected([&] { ask(command::setClock(pcTime), LinkStatus::WriteSent); });
 }
 
 bool uclQmif::BodyDataClear()

@@ -127,7 +127,10 @@ void readBlockHeader(QByteArrayView block, int& position, LogKind kind, LogHeade
 
 float readingAt(QByteArrayView block, int position, int decimals)
 {
-    const int code = SpecialValueCode(byteAt(block, position), byteAt(block, position + 1));
+    // One after the other, so that a block that ends too soon is named by its first missing byte.
+    const quint8 first = byteAt(block, position);
+    const quint8 second = byteAt(block, position + 1);
+    const int code = SpecialValueCode(first, second);
     return code != 0 ? float(code) : scaledAt(block, position, decimals);
 }
 

@@ -7,6 +7,8 @@
 #include "settings_editor/gas_dialog.h"
 #include "settings_editor/option_rules.h"
 
+#include <algorithm>
+
 namespace kt410 {
 namespace {
 
@@ -120,7 +122,9 @@ Cell OptionGrid::cellOf(Column column, int channel) const
     } else if (const AlarmColumn* alarm = alarmColumn(column)) {
         cell.text = GasValueToString((mInstrument.*alarm->value)(channel), alarm->isCode ? 0 : decimals);
     } else if (column == Column::AutoCal) {
-        cell.text = GasValueToString(mInstrument.AutoCalib(channel), decimals);
+        // Its own step may be finer than the gas's: a value of that step must read as the instrument holds it.
+        const int stepDecimals = mInstrument.LS_Point(mInstrument.sensorUnit(), mInstrument.LSindex);
+        cell.text = GasValueToString(mInstrument.AutoCalib(channel), std::max(decimals, stepDecimals));
     } else if (mPositions[channel] != kNoPosition) {
         cell.text = QString::number(mPositions[channel]);
     }

@@ -148,7 +148,7 @@ void SetPage::writeSettings()
 void SetPage::setClock()
 {
     upload([this] {
-        const bool set = mSession.link().SetDateTime(DateTime::now());
+        const bool set = mSession.link().SetDateTime(DateTime::now);
         if (set)
             mSession.mInstrument.SysDateOffset = 0;
         return set;

@@ -124,7 +124,10 @@ public:
         const SerialTexts texts = mRoutine.serial.value_or(SerialTexts());
         if (texts.failLine)
             serial(*texts.failLine);
-        mSession.link().AddLog(causes.join("\r\n") + failLine + "\r\n");
+        // A scan's cause is its fail line, which follows in full.
+        QStringList storeCauses = causes;
+        storeCauses.removeAll(failLine.simplified());
+        mSession.link().AddLog(storeCauses.join("\r\n") + failLine + "\r\n");
         if (texts.failed)
             serial(*texts.failed);
     }

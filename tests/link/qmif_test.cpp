@@ -1,6 +1,7 @@
 // The link's operations against the simulated instrument on a pseudo-terminal.
 
 #include "foundation/texts.h"
+#include "link/fields.h"
 #include "link/link_rig.h"
 #include "link/upload_dialog.h"
 #include "platform/files.h"
@@ -348,14 +349,33 @@ TEST_F(LinkTest, ReadsTheClockAndSetsIt)
     ASSERT_TRUE(rig.link.GetInstPart("HC,R", instrument));
     EXPECT_NEAR(instrument.SysDateOffset, 3, 0.01);
 
-    ASSERT_TRUE(rig.link.SetDateTime(DateTime::now()));
+    ASSERT_TRUE(rig.link.SetDateTime(DateTime::now));
     EXPECT_NEAR(rig.simulator.instrument.clockOffset, 0, 2);
-    EXPECT_FALSE(rig.link.SetDateTime(dateOf("1999-12-31 00:00:00")));
+    EXPECT_FALSE(rig.link.SetDateTime([] { return dateOf("1999-12-31 00:00:00"); }));
     EXPECT_EQ(rig.link.error(), LinkError::Unsendable);
 
     rig.simulator.inject({Fault::Answer, "HC,R", 4, 1, {}, "HC,R,241340000000"});
     EXPECT_FALSE(rig.link.GetInstrument(instrument));
     EXPECT_EQ(instrument.FailLine, "HC,R");
+}
+
+TEST_F(LinkTest, EveryTryToSetTheClockCarriesTheTimeAtWhichItIsSent)
+{
+    // The PC's clock, going with the link's.
+    const DateTime start = dateOf("2024-05-01 08:00:00");
+    const auto pcTime = [&] {
+        return start.addSecs(std::chrono::duration_cast<std::chrono::seconds>(rig.clock.now()).count());
+    };
+    rig.link.setTimeout(4);
+    for (const Fault::Kind fault : {Fault::Ignore, Fault::Drop}) {
+        const DateTime firstTry = pcTime();
+        rig.simulator.requests.clear();
+        rig.simulator.inject({fault, "HC,W,"});
+        ASSERT_TRUE(rig.link.SetDateTime(pcTime)) << fault;
+        EXPECT_EQ(rig.simulator.requests.filter("HC,W,"),
+                  (QStringList{"HC,W," + *dateField(firstTry), "HC,W," + *dateField(firstTry.addSecs(4))}))
+            << fault;
+    }
 }
 
 TEST_F(LinkTest, ReportsReadingsOnceASecondWhileAsked)

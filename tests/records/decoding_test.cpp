@@ -134,6 +134,20 @@ TEST_F(Decoding, ABadBlockSpoilsOnlyItself)
     EXPECT_THAT(stored("Log_head", "LogNo"), ElementsAre("1", "2"));
 }
 
+TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstMissingByte)
+{
+    // The third gas entry's STEL would stand at 128 and 129.
+    image.addSlot(kSnapShotArea, (fixedPart() + kH2sEntry.repeated(3)).left(128));
+    clsSnapShots records(run);
+    EXPECT_FALSE(scan(records));
+    EXPECT_THAT(records.FailLine, HasText("1 bytes at 128 lie outside the block"));
+
+    // The reading would stand at 94 and 95, its status at 96.
+    clsSnapShot snapShot(run);
+    EXPECT_THAT([&] { snapShot.readSlot(fixedPart() + kH2sEntry + kDateEntry + QByteArray(2, '\0')); },
+                ThrowsMessage<Failure>(HasSubstr("1 bytes at 94 ")));
+}
+
 TEST_F(Decoding, AMissingOrShortImageInventsNothing)
 {
     clsPowerEvents records(run);

@@ -75,6 +75,21 @@ TEST_F(SetPageTest, UpdateWritesWhatWasTypedChosenAndEditedInTheDialog)
     EXPECT_THAT(rig.serialLog(), HasText("Instrument Upload Start Sequence"));
 }
 
+TEST_F(SetPageTest, AutoCalReadsAsTheInstrumentHoldsItWithTheDecimalsOfItsStep)
+{
+    device.sensor = "0,100,0.5,1,CH4"; // the gas itself shows no decimals
+    read();
+    typeIntoCell(options(), kChannelRow, AutoCal, "2.4");
+    EXPECT_EQ(options()->table().text(kChannelRow, AutoCal), "2.5");
+    confirm(kUpdate);
+    EXPECT_THAT(writes(), Contains("SA,W,2.5"));
+
+    page.DispOption();
+    EXPECT_EQ(options()->table().text(kChannelRow, AutoCal), "2.5");
+    read();
+    EXPECT_EQ(options()->table().text(kChannelRow, AutoCal), "2.5");
+}
+
 TEST_F(SetPageTest, TypedAndPastedIdsObeyTheSameRules)
 {
     device.stationId = "A/B";

@@ -127,6 +127,21 @@ TEST_F(ManualDownload, KeepsTheGoodRecordsAndShowsEveryFailureInRed)
     EXPECT_THAT(serialLog(), Not(HasText("sequence Finished.")));
 }
 
+TEST_F(ManualDownload, NamesABadBlockOnceInTheSerialLog)
+{
+    spoil(kTroubleArea);
+    openConnected();
+    press(DownloadCommand::Complete);
+
+    const QString log = serialLog();
+    EXPECT_EQ(log.count("Bad block at address"), 1) << qPrintable(log);
+    static const QRegularExpression failure(
+        R"(---Trouble Events Download Fail Line---\r\n\d\d:\d\d:\d\d \r\n)"
+        R"(Bad block at address 0x[0-9A-F]{5}: 1 bytes at 128 lie outside the block\r\n\r\n)"
+        R"(\d\d:\d\d:\d\d ---Trouble Events Download Failed---)");
+    EXPECT_TRUE(failure.match(log).hasMatch()) << qPrintable(log);
+}
+
 TEST_F(ManualDownload, RepeatsTheTransferOnceAfterABlockTimesOut)
 {
     settings.gRetry = 0;

@@ -164,7 +164,7 @@ QString choiceText(const Setting& setting, int code)
 QString gasValueText(QByteArrayView block, int offset)
 {
     const int word = wordAt(block, offset);
-    if (SpecialValueCode(byteAt(block, offset), byteAt(block, offset + 1)) != 0)
+    if (SpecialValueCode(quint8(word >> 8), quint8(word)) != 0)
         return QString::number(word, 16).toUpper();
     const int decimals = byteAt(block, kDecimalsOffset) & 0x0F;
     return DigitFormat(float(word / std::pow(10.0, decimals)), decimals);

@@ -22,7 +22,9 @@ void clsSnapShot::readSlot(QByteArrayView slot)
     if (header.LunchBreak > kLastLeakMode)
         throw Failure(QString("unknown mode %1").arg(header.LunchBreak));
     position += kHeaderGap;
-    setReading(readingAt(slot, position, gas().Point), byteAt(slot, position + 2));
+    // The reading before its status, so that a slot that ends too soon is named by its first missing byte.
+    const float reading = readingAt(slot, position, gas().Point);
+    setReading(reading, byteAt(slot, position + 2));
 }
 
 void clsSnapShot::setReading(float value, int status)
