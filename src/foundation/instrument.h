@@ -3,6 +3,7 @@
 #include "foundation/gas.h"
 #include "foundation/text_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <map>
@@ -141,6 +142,9 @@ public:
     int LS_Point(int unit, int index) const { return sensor(unit, index).point; }
     /// The unit index under which this instrument's sensors are listed.
     int sensorUnit() const;
+    /// The decimals in which the channel's Auto Cal. value reads as the instrument holds it: its own step may be finer
+    /// than the gas's.
+    int AutoCalPoint(int channel) const { return std::max(GasPoint(channel), LS_Point(sensorUnit(), LSindex)); }
 
     /// Replaces this instrument's row in the table of latest calibrations. Throws Failure and then changes nothing.
     void HistoryUpdate(const QString& databasePath) const;

@@ -42,7 +42,7 @@ void CalibrationGrid::SetCalGrid(bool instrumentRead)
         const bool enabled = mInstrument.GasEnabled(channel);
         const float value = instrumentRead || service ? spanGas(channel) : float(GasValueCode::NoData);
         mTable->at(row, UseColumn) = {.checked = enabled, .disabled = !instrumentRead || !enabled};
-        mTable->at(row, AutoCalColumn) = {.text = GasValueToString(value, mInstrument.GasPoint(channel)),
+        mTable->at(row, AutoCalColumn) = {.text = GasValueToString(value, mInstrument.AutoCalPoint(channel)),
                                           .back = service ? kFactoryValueColor : QColor(),
                                           .disabled = !instrumentRead};
     }
@@ -97,7 +97,7 @@ bool CalibrationGrid::vfgCal_ValidateEdit(int channel, QString& text)
         mInstrument.setAutoCalib(channel, *value);
         emit autoCalChanged(channel);
     }
-    text = GasValueToString(spanGas(channel), mInstrument.GasPoint(channel));
+    text = GasValueToString(spanGas(channel), mInstrument.AutoCalPoint(channel));
     if (value == GasValueCode::NoData) {
         text.clear();
         mTable->at(row, UseColumn).checked = false;

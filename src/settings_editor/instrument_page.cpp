@@ -198,8 +198,10 @@ void InstrumentPage::writeCalibrationRow(CellTable& table, const clsInstrument& 
     table.at(row, DateColumn).text = GetDateText(date);
     table.SetGridRow(
         row, BeforeColumn, false,
-        valueTexts(instrument, channel,
-                   {instrument.CalibBefore(channel), instrument.CalibAfter(channel), instrument.AutoCalib(channel)}));
+        valueTexts(instrument, channel, {instrument.CalibBefore(channel), instrument.CalibAfter(channel)}));
+    // A stored log does not tell the step of the instrument's sensor.
+    const int autoCalPoint = mMode == Mode::Sample ? instrument.GasPoint(channel) : instrument.AutoCalPoint(channel);
+    table.at(row, AutoCalColumn).text = GasValueToString(instrument.AutoCalib(channel), autoCalPoint);
     if (mMode == Mode::Sample)
         return;
 

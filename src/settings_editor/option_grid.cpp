@@ -7,8 +7,6 @@
 #include "settings_editor/gas_dialog.h"
 #include "settings_editor/option_rules.h"
 
-#include <algorithm>
-
 namespace kt410 {
 namespace {
 
@@ -122,9 +120,7 @@ Cell OptionGrid::cellOf(Column column, int channel) const
     } else if (const AlarmColumn* alarm = alarmColumn(column)) {
         cell.text = GasValueToString((mInstrument.*alarm->value)(channel), alarm->isCode ? 0 : decimals);
     } else if (column == Column::AutoCal) {
-        // Its own step may be finer than the gas's: a value of that step must read as the instrument holds it.
-        const int stepDecimals = mInstrument.LS_Point(mInstrument.sensorUnit(), mInstrument.LSindex);
-        cell.text = GasValueToString(mInstrument.AutoCalib(channel), std::max(decimals, stepDecimals));
+        cell.text = GasValueToString(mInstrument.AutoCalib(channel), mInstrument.AutoCalPoint(channel));
     } else if (mPositions[channel] != kNoPosition) {
         cell.text = QString::number(mPositions[channel]);
     }

@@ -58,6 +58,16 @@ TEST_F(InstrumentPageTest, ShowsTheInstrumentOnlyWhileItIsReadAndConnected)
     EXPECT_THAT(alarmPoints(), ElementsAre("H2(2000ppm)", "-----", "-----", "-----", "-----"));
 }
 
+TEST_F(InstrumentPageTest, AutoCalReadsWithTheDecimalsOfItsStepWhereTheGasHasFewer)
+{
+    rig.simulator.instrument.sensor = "0,100,0.5,1,CH4";
+    rig.simulator.instrument.autoCal = "2.5";
+    read();
+    page.DispInstrument();
+    EXPECT_EQ(calibration().text(kChannelRow, 4), "2.5");
+    EXPECT_EQ(calibration().text(kChannelRow, 3), "50") << "before and after keep the gas's decimals";
+}
+
 TEST_F(InstrumentPageTest, TheDueCellWarnsByTheDaysLeft)
 {
     read();
