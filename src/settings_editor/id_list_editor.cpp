@@ -71,7 +71,7 @@ void IdListEditor::changeEvent(QEvent* event)
 
 void IdListEditor::placeButtons()
 {
-    // Both as high as the taller caption needs, where two lines of it do not fit the usual height.
+    // The usual height, unless a caption needs more (two lines of Japanese do); then both take the taller one's.
     constexpr double kWidth = 1095;
     constexpr double kHeight = 555;
     double height = kHeight;
