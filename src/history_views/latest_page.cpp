@@ -66,7 +66,9 @@ void LatestPage::resetViews()
 
 void LatestPage::layOut()
 {
-    constexpr double kTop = 240; // clear of the page's own caption
+    // Clear of the page's own caption; the lower half ends at the page's bottom edge, so that its border, its scroll
+    // bar and its last row are not cut off.
+    constexpr double kTop = 240;
     const double room = Height(this) - kTop;
     Move(fraMenu41, 0, kTop, Width(this), mNoBumpHistory ? room : room / 2);
     Move(fraMenu42, 0, Bottom(fraMenu41), Width(this), Height(this) - Bottom(fraMenu41));

@@ -70,7 +70,7 @@ void LatestPane::resizeEvent(QResizeEvent*)
 {
     constexpr double kMargin = 60;
     constexpr double kRowTop = 240;
-    constexpr double kRowHeight = 300;
+    constexpr double kRowHeight = 252;
     constexpr double kOptionGap = 120;
     constexpr double kPrintShare = 0.142;
 

@@ -26,10 +26,12 @@ Object* named(const QString& name, Object* object)
     return object;
 }
 
-/// A column's share of the detail grid's width. The last column takes what the others leave.
+/// A column's share of the detail grid's width, or 0 where the column count gives it none: the last of up to five
+/// columns or of seven, and every column of one or of eight and more. Six columns get 1.2 W between them.
 double detailColumnShare(int col, int cols)
 {
-    if (col == cols - 1)
+    const int shared = cols == 6 ? 6 : cols <= 7 ? cols - 1 : 0;
+    if (col >= shared)
         return 0;
     if (cols <= 4)
         return col == 0 ? 0.3 : 0.7 / (cols - 1);

@@ -20,7 +20,7 @@ frmFsDialog::frmFsDialog(AppContext context, clsInstrument& instrument, QWidget*
     auto* cmdCancel = named<Button>("cmdCancel", this, GetResString(Text::Cancel));
     Move(mStations, 480, 480);
     Move(mUsers, 5160, 480);
-    Move(lblSpaceCount, 4800, 6480, 1545, 255);
+    Move(lblSpaceCount, 4800, 6480, 1575, 255);
     Move(cmdOK, 6360, 6360, 1572, 492);
     Move(cmdCancel, 8160, 6360, 1572, 492);
     Move(vfgDatas, 120, 3360, 2295, 2955);

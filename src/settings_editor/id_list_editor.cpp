@@ -14,7 +14,7 @@ namespace {
 
 enum Column { NumberColumn, IdColumn, ColumnCount };
 
-constexpr double kNumberWidth = 450;
+constexpr double kNumberWidth = 400;
 
 FileRequest listFileRequest(const QString& proposedPath)
 {
@@ -29,15 +29,14 @@ FileRequest listFileRequest(const QString& proposedPath)
 IdListEditor::IdListEditor(AppContext context, const IdListKind& kind, QString& lastFile, QWidget* parent)
     : QWidget(parent), mContext(context), mKind(kind), mLastFile(lastFile),
       mTable(std::make_shared<CellTable>(kIdListSize, ColumnCount, 0)),
-      mGrid(named<Grid>(QString("vfg%1").arg(kind.name), this))
+      mGrid(named<Grid>(QString("vfg%1").arg(kind.name), this)),
+      mExport(named<Button>(QString("cmd%1Export").arg(kind.name), this, GetResString(Text::ExportCsvFile))),
+      mImport(named<Button>(QString("cmd%1Import").arg(kind.name), this, GetResString(Text::ImportCsvFile)))
 {
-    auto* cmdExport = named<Button>(QString("cmd%1Export").arg(kind.name), this, GetResString(Text::ExportCsvFile));
-    auto* cmdImport = named<Button>(QString("cmd%1Import").arg(kind.name), this, GetResString(Text::ImportCsvFile));
     Move(named<Label>(kind.label, this, GetResString(kind.title)), 0, 0, 3135, 315);
     Move(mGrid, 0, 360, 3135, 5295);
-    Move(cmdExport, 3240, 4320, 1095, 600);
-    Move(cmdImport, 3240, 4980, 1095, 600);
-    Move(this, 0, 0, Right(cmdImport), Bottom(mGrid));
+    placeButtons();
+    Move(this, 0, 0, Right(mImport), Bottom(mGrid));
 
     mGrid->setFixedCols(IdColumn);
     mGrid->setEditing([this](int row, int) {
@@ -59,8 +58,31 @@ IdListEditor::IdListEditor(AppContext context, const IdListKind& kind, QString& 
     connect(mGrid, &Grid::currentCellChanged, this, showCell);
     connect(mGrid, &Grid::cellDoubleClicked, this, [this] { emit leftSpaceChanged({}); });
     connect(mGrid, &Grid::editTextChanged, this, &IdListEditor::ShowLeftSpace);
-    connect(cmdExport, &Button::clicked, this, &IdListEditor::cmdExport_Click);
-    connect(cmdImport, &Button::clicked, this, &IdListEditor::cmdImport_Click);
+    connect(mExport, &Button::clicked, this, &IdListEditor::cmdExport_Click);
+    connect(mImport, &Button::clicked, this, &IdListEditor::cmdImport_Click);
+}
+
+void IdListEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeButtons();
+}
+
+void IdListEditor::placeButtons()
+{
+    // The usual height, unless a caption needs more (two lines of Japanese do); then both take the taller one's.
+    constexpr double kWidth = 1095;
+    constexpr double kHeight = 555;
+    double height = kHeight;
+    for (Button* button : {mExport, mImport}) {
+        Move(button, mKind.buttonsLeft, 0, kWidth, kHeight);
+        const QRect room = button->captionArea();
+        const int needed = button->fontMetrics().boundingRect(room, Qt::TextWordWrap, button->text()).height();
+        height = std::max(height, kHeight + toTwips(needed - room.height()));
+    }
+    Move(mExport, mKind.buttonsLeft, 4320, kWidth, height);
+    Move(mImport, mKind.buttonsLeft, 4980, kWidth, height);
 }
 
 void IdListEditor::SetListGrid(const clsInstrument& instrument)

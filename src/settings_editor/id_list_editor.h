@@ -2,6 +2,7 @@
 
 #include "controls/context.h"
 #include "controls/grid.h"
+#include "controls/widgets.h"
 #include "foundation/texts.h"
 
 namespace kt410 {
@@ -12,14 +13,20 @@ struct IdListKind {
     const char* label; ///< the name of the title label
     Text title;
     bool exportNeedsGoodIds;
+    double buttonsLeft; ///< of the export and import buttons, from the list's left edge
     QString (clsInstrument::*entry)(int) const;
     void (clsInstrument::*setEntry)(int, const QString&);
 };
 
-inline constexpr IdListKind kStationList = {
-    "Station", "LblStation", Text::StationList, true, &clsInstrument::StationList, &clsInstrument::setStationList};
+inline constexpr IdListKind kStationList = {"Station",
+                                            "LblStation",
+                                            Text::StationList,
+                                            true,
+                                            3240,
+                                            &clsInstrument::StationList,
+                                            &clsInstrument::setStationList};
 inline constexpr IdListKind kUserList = {
-    "User", "lblUser", Text::UserList, false, &clsInstrument::UserList, &clsInstrument::setUserList};
+    "User", "lblUser", Text::UserList, false, 3300, &clsInstrument::UserList, &clsInstrument::setUserList};
 
 /// One list of 128 IDs, with its import and export.
 class IdListEditor : public QWidget {
@@ -39,7 +46,11 @@ signals:
     /// "(Left space N)" for the ID being looked at or typed; empty when there is none.
     void leftSpaceChanged(const QString& caption);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void placeButtons();
     void cmdExport_Click();
     void cmdImport_Click();
     void ShowLeftSpace(const QString& id);
@@ -53,6 +64,8 @@ private:
     QStringList mInitialIds;
     std::bitset<kIdListSize> mImported;
     Grid* mGrid;
+    Button* mExport;
+    Button* mImport;
 };
 
 } // namespace kt410

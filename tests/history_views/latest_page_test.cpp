@@ -209,6 +209,37 @@ TEST_F(LatestPageTest, WithoutDataItSaysSoAndTheBumpHalfGoesForGood)
     EXPECT_EQ(Bottom(page.findChild<QWidget*>("fraMenu41")), Height(&page));
 }
 
+/// Where a half's controls stand in the page: its frame at `top`, `height` high, as wide as the page.
+std::vector<Place> placesOf(const Half& half, const QString& frame, double top, double height)
+{
+    const double width = toTwips(kSmallestPage.width());
+    const double option = width / 4;
+    const double grid = width - 120;
+    std::vector<Place> places = {{frame, {0, top, width, height}},
+                                 {half.grid, {60, top + 552, grid, height - 612}},
+                                 {half.print, {60 + grid * (1 - 0.142), top + 240, grid * 0.142, 252}}};
+    for (int index = 0; index < 3; ++index)
+        places.push_back(
+            {half.options + QString::number(index), {60 + index * (option + 120), top + 240, option, 252}});
+    return places;
+}
+
+TEST_F(LatestPageTest, TheHalvesShareThePageUntilTheBumpTestsAreFoundEmpty)
+{
+    // Below the page's caption, down to its bottom edge.
+    const double height = toTwips(kSmallestPage.height()) - 240;
+    store(kCalibration, {"A"});
+    store(kBump, {"A"});
+    open();
+    EXPECT_THAT(misplaced(&page, placesOf(kCalibration, "fraMenu41", 240, height / 2)), IsEmpty());
+    EXPECT_THAT(misplaced(&page, placesOf(kBump, "fraMenu42", 240 + height / 2, height / 2)), IsEmpty());
+
+    database().execute("DELETE FROM cLatestBumpHist");
+    open();
+    EXPECT_FALSE(page.findChild<QWidget*>("fraMenu42")->isVisible());
+    EXPECT_THAT(misplaced(&page, placesOf(kCalibration, "fraMenu41", 240, height)), IsEmpty());
+}
+
 TEST_F(LatestPageTest, TheBumpHalfStaysWhileNothingIsDueAndGoesWithItsLastRow)
 {
     store(kCalibration, {"A"});

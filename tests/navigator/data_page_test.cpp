@@ -1,5 +1,6 @@
 #include "navigator/data_page.h"
 
+#include "controls/twips.h"
 #include "platform/files.h"
 #include "sample_data/sample_folder.h"
 #include "support/log_rows.h"
@@ -333,6 +334,41 @@ TEST_F(DataPageTest, ARootTakesOnlyItsOwnModelWhateverIsStoredMeanwhile)
     EXPECT_EQ(dialogs.questions.back().title, "Delete Samples");
     EXPECT_THAT(rowTexts(tree), ElementsAre("KT-410"));
     EXPECT_THAT(rowTexts(list), ElementsAre("S1"));
+}
+
+TEST_F(DataPageTest, TheDetailGridSharesItsWidthByItsColumnCount)
+{
+    // The columns given a share, in parts of the grid's width; the others are as wide as their texts.
+    const struct {
+        int cols;
+        const char* locale;
+        std::vector<double> shares;
+    } cases[] = {
+        {2, "en_US", {0.3}},
+        {3, "ja_JP", {0.3, 0.35}},
+        {4, "en_US", {0.3, 0.7 / 3, 0.7 / 3}},
+        {5, "en_US", {0.25, 0.175, 0.175, 0.175}},
+        {5, "ja_JP", {0.2, 0.2, 0.2, 0.2}},
+        {6, "en_US", {0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
+        {7, "ja_JP", {0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
+        {8, "en_US", {}},
+        {12, "en_US", {}},
+    };
+    open();
+    auto* grid = find<Grid>("vfgLog");
+    int widen = 0;
+    for (const auto& [cols, locale, shares] : cases) {
+        SCOPED_TRACE(QString("%1 columns, %2").arg(cols).arg(locale).toStdString());
+        const ScopedLocale language(locale);
+        grid->setTable(CellTable(1, cols));
+        // Each resize lays the page out anew.
+        page->resize(kSmallestPage.width() + ++widen % 2, kSmallestPage.height());
+        const double width = Width(grid);
+        for (int col = 0; col < int(shares.size()); ++col)
+            EXPECT_NEAR(grid->ColWidth(col), width * shares[col], kTwipsPerPixel) << col;
+        for (int col = int(shares.size()); col < cols - 1; ++col)
+            EXPECT_LT(grid->ColWidth(col), width * 0.1) << col;
+    }
 }
 
 TEST_F(DataPageTest, EveryKindFitsTheSmallestPageInBothLanguages)

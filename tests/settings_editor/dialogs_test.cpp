@@ -1,3 +1,4 @@
+#include "controls/twips.h"
 #include "editor_test_support.h"
 #include "platform/files.h"
 #include "settings_editor/detail_dialog.h"
@@ -78,6 +79,28 @@ TEST_F(DetailDialogTest, BothListsFilterTypedAndPastedText)
         pasteInto(editor, "OK");
         QTest::keyClicks(editor, "12345678901234");
         EXPECT_EQ(editor->text(), "A-/ 1OK123456789") << list;
+    }
+}
+
+TEST_F(DetailDialogTest, StandsAsTheFormPlacesItsControls)
+{
+    EXPECT_THAT(misplaced(&*dialog, {{"LblStation", {480, 480, 3135, 315}},
+                                     {"vfgStation", {480, 840, 3135, 5295}},
+                                     {"cmdStationExport", {3720, 4800, 1095, 555}},
+                                     {"cmdStationImport", {3720, 5460, 1095, 555}},
+                                     {"lblUser", {5160, 480, 3135, 315}},
+                                     {"vfgUser", {5160, 840, 3135, 5295}},
+                                     {"cmdUserExport", {8460, 4800, 1095, 555}},
+                                     {"cmdUserImport", {8460, 5460, 1095, 555}},
+                                     {"lblSpaceCount", {4800, 6480, 1575, 255}},
+                                     {"cmdOK", {6360, 6360, 1572, 492}},
+                                     {"cmdCancel", {8160, 6360, 1572, 492}}}),
+                IsEmpty());
+    // The grid keeps a few pixels either side of a cell's text.
+    constexpr int kCellMargins = 6;
+    for (const char* list : {"Station", "User"}) {
+        EXPECT_NEAR(grid(list)->ColWidth(0), 400, kTwipsPerPixel / 2.0) << list;
+        EXPECT_LE(grid(list)->fontMetrics().horizontalAdvance("128") + kCellMargins, grid(list)->columnWidth(0));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/widget_checks.h"
 
+#include "controls/twips.h"
 #include "controls/widgets.h"
 
 #include <QApplication>
@@ -140,6 +141,37 @@ QStringList layoutProblems(QWidget* window)
     QStringList problems;
     collectProblems(window, problems);
     return problems;
+}
+
+QStringList misplaced(const QWidget* window, const std::vector<Place>& places)
+{
+    constexpr int kRounding = 1;
+    QStringList wrong;
+    for (const auto& [name, twips] : places) {
+        const auto* widget = window->findChild<const QWidget*>(name);
+        if (!widget) {
+            wrong += name + " is missing";
+            continue;
+        }
+        const QPointF topLeft = widget->mapTo(window, QPoint());
+        const QRectF shown(topLeft * kTwipsPerPixel, QSizeF(widget->size()) * kTwipsPerPixel);
+        const auto near = [](double got, double expected) {
+            return std::abs(got - expected) <= (kRounding + 0.5) * kTwipsPerPixel;
+        };
+        if (!near(shown.left(), twips.left()) || !near(shown.top(), twips.top()) ||
+            !near(shown.right(), twips.right()) || !near(shown.bottom(), twips.bottom()))
+            wrong += QString("%1 at %2, %3, %4 x %5, not %6, %7, %8 x %9")
+                         .arg(name)
+                         .arg(shown.left())
+                         .arg(shown.top())
+                         .arg(shown.width())
+                         .arg(shown.height())
+                         .arg(twips.left())
+                         .arg(twips.top())
+                         .arg(twips.width())
+                         .arg(twips.height());
+    }
+    return wrong;
 }
 
 void screenshot(QWidget* widget, const QString& name)

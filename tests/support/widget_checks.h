@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace kt410 {
 
@@ -22,6 +23,16 @@ void whenModal(std::function<void(QWidget*)> action);
 
 /// Visible captions that do not fit their control, and visible controls that overlap or stick out of their parent.
 QStringList layoutProblems(QWidget* window);
+
+/// Where a control should stand: its name and its place in twips, relative to the window that is checked.
+struct Place {
+    QString control;
+    QRectF twips;
+};
+
+/// The places whose control is missing or stands elsewhere. A pixel either way is allowed on each edge, for the
+/// rounding of places that are reckoned from others.
+QStringList misplaced(const QWidget* window, const std::vector<Place>& places);
 
 /// Saves a picture of the widget as NAME.png into the folder that KT410_SCREENSHOTS names, if it names one.
 void screenshot(QWidget* widget, const QString& name);
