@@ -26,7 +26,7 @@ enum class LogKind {
 /// Names one stored log. A default one names none.
 struct LogRef {
     LogKind Types = LogKind::None;
-    int SeqNo = 0;
+    qint64 SeqNo = 0;
     QString ModelName;
 
     friend bool operator==(const LogRef&, const LogRef&) = default;

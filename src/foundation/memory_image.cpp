@@ -1,5 +1,6 @@
 #include "foundation/memory_image.h"
 
+#include "foundation/texts.h"
 #include "platform/files.h"
 
 #include <QtEndian>
@@ -23,7 +24,7 @@ QByteArrayView slice(QByteArrayView buffer, int start, int length)
 
 } // namespace
 
-MemoryImageFile::MemoryImageFile(const QString& path) : mBytes(readFile(path)) {}
+MemoryImageFile::MemoryImageFile(const QString& path) : mBytes(readOwnFile(path, kImageFileLimit)) {}
 
 std::optional<QByteArrayView> MemoryImageFile::ReadDumpBytes(int address, int count) const
 {

@@ -9,6 +9,8 @@
 namespace kt410 {
 
 inline constexpr int kImageSize = 128 * 1024;
+/// Far more than any image file, which holds kImageSize bytes.
+inline constexpr int kImageFileLimit = 8 * kImageSize;
 inline constexpr int kImageBlockSize = 64;
 inline constexpr char kBlankByte = '\xFF';
 

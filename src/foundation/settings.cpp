@@ -277,7 +277,7 @@ void LoadSettings(Settings& settings, const QString& programFolder)
 {
     const QString path = joinPath(programFolder, kSettingsFileName);
     if (QFileInfo::exists(path))
-        applySettingsText(settings, QString::fromUtf8(readFile(path)));
+        applySettingsText(settings, QString::fromUtf8(readOwnFile(path)));
 }
 
 void SaveSettings(const Settings& settings, const QString& programFolder)

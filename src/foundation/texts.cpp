@@ -1,7 +1,6 @@
 #include "foundation/texts.h"
 
 #include "foundation/dates.h"
-#include "platform/files.h"
 
 #include <QHash>
 #include <QLocale>
@@ -27,6 +26,26 @@ QHash<int, Translations> readStringTable()
 }
 
 } // namespace
+
+QByteArray readOwnFile(const QString& path, qint64 limit, BeyondLimit beyond)
+{
+    try {
+        return readFile(path, limit, beyond);
+    } catch (const FileRefused& refused) {
+        using enum FileRefused::Reason;
+        const auto cause = [&] {
+            switch (refused.reason) {
+            case TooLarge: return GetResString(Text::FileTooLarge, refused.size, refused.limit);
+            case Device: return GetResString(Text::FileIsDevice);
+            case Fifo: return GetResString(Text::FileIsFifo);
+            case Socket: return GetResString(Text::FileIsSocket);
+            case Folder: return GetResString(Text::FileIsFolder);
+            }
+            return refused.message();
+        };
+        throw FileReadFailure(path, cause());
+    }
+}
 
 bool isJapanese()
 {

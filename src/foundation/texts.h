@@ -2,6 +2,7 @@
 
 #include "foundation/text_ids.h"
 #include "platform/date_time.h"
+#include "platform/files.h"
 
 #include <QStringList>
 
@@ -29,6 +30,9 @@ struct TextArgument {
 QString expandPlaceholders(const QString& pattern, const QStringList& arguments);
 /// The text in the user's language, its placeholders not yet expanded.
 QString textPattern(Text id);
+
+/// readFile(), which says in the user's language why it refuses a file. Throws FileReadFailure.
+QByteArray readOwnFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
 
 /// The text in the user's language with its placeholders expanded; a missing argument is empty.
 template <typename... Arguments>

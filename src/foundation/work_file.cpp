@@ -67,7 +67,10 @@ void TrendWorkFile::save(const QString& path) const
     writeFileAtomically(path, mBytes);
 }
 
-TrendWorkFile::TrendWorkFile(const QString& path) : mBytes(readFile(path)) {}
+TrendWorkFile::TrendWorkFile(const QString& path)
+    : mBytes(readOwnFile(path, qint64(kMostSamples) * kRecordSize, BeyondLimit::Ignore))
+{
+}
 
 TrendSample TrendWorkFile::sample(int index) const
 {

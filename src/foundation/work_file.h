@@ -21,6 +21,8 @@ struct TrendSample {
 class TrendWorkFile {
 public:
     static constexpr int kRecordSize = 34;
+    /// The most that the longest trend holds. A larger file is read only as far as that.
+    static constexpr int kMostSamples = 54001;
 
     /// Whether a folder ID is "mm/yy". A log with any other has no work file.
     static bool isMonthFolder(const QString& folderId);

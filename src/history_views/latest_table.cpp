@@ -42,7 +42,7 @@ LatestGas gasOf(const Row& instrument, const LatestSource& source, int channel)
     return {.name = instrument.text(gasColumn(channel, "Name")),
             .enabled = instrument.yesNo(gasColumn(channel, "Enable")),
             .date = instrument.date(gasColumn(channel, source.dateItem)),
-            .interval = instrument.integer(source.intervalColumn)};
+            .interval = instrument.smallInteger(source.intervalColumn)};
 }
 
 QString shownSerialNo(const Row& instrument)
@@ -112,7 +112,7 @@ CellTable listRecords(const std::vector<Row>& instruments, const LatestSource& s
                 continue;
             }
             QStringList texts = {gas.name};
-            const int decimals = instrument.integer(gasColumn(channel, "Point"));
+            const int decimals = instrument.smallInteger(gasColumn(channel, "Point"));
             for (const char* item : source.valueItems)
                 texts += GasValueToString(instrument.single(gasColumn(channel, item)), decimals);
             table.SetGridRow(row, kFirstGasColumn, false, texts << rules.GetDueText(gas.date, gas.interval));

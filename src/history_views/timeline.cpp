@@ -61,13 +61,13 @@ Entry settingChange(const Row&, const Row& item)
 
 Entry eventOf(const QString& subject, const Row& item)
 {
-    const int code = item.integer("Alarm_Type");
+    const int code = item.smallInteger("Alarm_Type");
     return {item.date("Dates"), subject + u' ' + EventShortName(code), GetEventColor(code)};
 }
 
 Entry troubleEvent(const Row&, const Row& item)
 {
-    return eventOf(item.integer("GasNo") == kBodyGasNo ? "Body" : item.text("GasName"), item);
+    return eventOf(item.smallInteger("GasNo") == kBodyGasNo ? "Body" : item.text("GasName"), item);
 }
 
 Entry alarmEvent(const Row&, const Row& item)
@@ -82,7 +82,7 @@ Entry intervalEvent(const Row& header, const Row& item)
     QStringList parts;
     QColor color;
     for (int channel = 0; channel < kIntervalEventGases; ++channel) {
-        const int code = item.integer(gasColumn(channel, "Event"), GasValueCode::NoData);
+        const int code = item.smallInteger(gasColumn(channel, "Event"), GasValueCode::NoData);
         if (code == GasValueCode::NoData || trimBlanks(header.text(gasColumn(channel, "Name"))).isEmpty())
             continue;
         color = GetEventColor(code);

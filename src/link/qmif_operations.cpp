@@ -2,6 +2,7 @@
 
 #include "foundation/dates.h"
 #include "foundation/memory_image.h"
+#include "foundation/texts.h"
 #include "link/connection.h"
 #include "platform/files.h"
 
@@ -151,7 +152,8 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
     const bool done = operateConnected([&] {
         if (firstBlock < 0 || firstBlock > lastBlock || lastBlock >= kImageSize / kImageBlockSize)
             throw LinkFailure(LinkError::Unsendable, QString("%1-%2").arg(firstBlock).arg(lastBlock));
-        QByteArray image = QFileInfo(imagePath).size() == kImageSize ? readFile(imagePath) : QByteArray();
+        QByteArray image =
+            QFileInfo(imagePath).size() == kImageSize ? readOwnFile(imagePath, kImageSize) : QByteArray();
         if (image.size() != kImageSize) {
             emit DumpMessage("Initialize Local Image");
             image.fill(kBlankByte, kImageSize);

@@ -141,6 +141,10 @@ void DataPage::readLogs(const std::function<void()>& steps)
     try {
         const OverridePointer busy;
         steps();
+    } catch (const FileReadFailure& failure) {
+        // A trend's work file, which is no part of the database.
+        showDetail(emptyDetail());
+        mContext.dialogs.error(this, GetResString(Text::FileReadFailed, failure.message()));
     } catch (const Failure& failure) {
         showDetail(emptyDetail());
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));

@@ -33,7 +33,7 @@ struct StoredLog {
 
     struct Items {
         std::vector<Row> newest;
-        int count = 0;
+        qint64 count = 0;
     };
 
     Items items(int most) const
@@ -77,9 +77,9 @@ LogHeader headerOf(const Row& head)
             .UserID = head.text("UserID"),
             .StationID = head.text("StationID"),
             .SerialNo = head.text("SerialNo"),
-            .Interval = head.integer("Interval"),
-            .Dcount = head.integer("Dcount"),
-            .LunchBreak = head.integer("LunchBreak")};
+            .Interval = head.smallInteger("Interval"),
+            .Dcount = head.smallInteger("Dcount"),
+            .LunchBreak = head.smallInteger("LunchBreak")};
 }
 
 /// The part of a gas that headers and items have alike.
@@ -87,7 +87,7 @@ GasSlot gasOf(const Row& row, int channel)
 {
     return {.Name = row.text(gasColumn(channel, "Name")),
             .Full = gasValue(row, channel, "Full"),
-            .Point = row.integer(gasColumn(channel, "Point")),
+            .Point = row.smallInteger(gasColumn(channel, "Point")),
             .Unit = row.text(gasColumn(channel, "Unit")),
             .Enable = row.yesNo(gasColumn(channel, "Enable"))};
 }
@@ -237,7 +237,7 @@ QStringList bumpTestCells(const Row& test, int channel, const GasSlot& gas)
     return {readingCell(result, scale),
             GasValueToString(concentration, gas.Point) + u' ' +
                 (concentration == GasValueCode::NoData ? QString() : scale.unit),
-            result == GasValueCode::NoData ? kNoValueText : judgeText(test.integer(gasColumn(channel, "Judge")))};
+            result == GasValueCode::NoData ? kNoValueText : judgeText(test.smallInteger(gasColumn(channel, "Judge")))};
 }
 
 CellTable ShowHistoryData(const StoredLog& log)

@@ -93,7 +93,7 @@ LogList listLogs(Database& database, const LogNode& node, bool withSampledAlarmT
     const QString columns = "SeqNo, Names, SerialNo, StationID, UserID, FolderID, Dates, Sampling";
     const QString order = kind == LogKind::LeakCheck ? "Dates" : "";
     for (Row& head : OpenDistinctLogHead(database, columns, model, GetNodeFilter(node), order)) {
-        const int sampling = head.integer("Sampling");
+        const int sampling = head.smallInteger("Sampling");
         const QString imageKey = logImageKey(kind, sampling);
         const bool hidden = kind == LogKind::AlarmTrend && sampling == kIntervalSampling && !withSampledAlarmTrends;
         const bool continuesRun =

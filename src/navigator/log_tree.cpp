@@ -61,7 +61,7 @@ void AddLogTreeNodes(LogNode& top, const Row& group, const std::vector<GroupLeve
     for (const auto& [level, column, idKind] : levels)
         node = &addGroup(*node, level, DashIfBlank(group.text(column), idKind), group.value(column));
 
-    const LogKindInfo* info = findLogKind(LogKind(group.integer(kKindColumn)));
+    const LogKindInfo* info = findLogKind(LogKind(group.smallInteger(kKindColumn)));
     if (!info || (info->dumpListOnly && !dumpListMode))
         return;
     // The table of kinds is in the order of their folders.

@@ -66,10 +66,23 @@ QString Row::text(const QString& column, const QString& fallback) const
     return stored.isNull() ? fallback : stored.toString();
 }
 
-int Row::integer(const QString& column, int fallback) const
+qint64 Row::integer(const QString& column, qint64 fallback) const
 {
-    const auto stored = number(column);
-    return stored && std::abs(*stored) <= std::numeric_limits<int>::max() ? int(std::lround(*stored)) : fallback;
+    // An integer is taken as it is: through a double, one above 2^53 would come back as another.
+    const QVariant& stored = at(column);
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
+        return stored.toLongLong();
+    // 2^63 itself is a double but no qint64: the bound excludes it.
+    constexpr double kBound = 9223372036854775808.0;
+    const auto real = number(column);
+    return real && std::abs(*real) < kBound ? std::llround(*real) : fallback;
+}
+
+int Row::smallInteger(const QString& column, int fallback) const
+{
+    const qint64 stored = integer(column, fallback);
+    return stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max() ? int(stored)
+                                                                                                  : fallback;
 }
 
 float Row::single(const QString& column, float fallback) const
@@ -244,10 +257,10 @@ bool Database::hasTable(const QString& table)
 int Database::nextSeqNo(const QString& table)
 {
     constexpr int kLargest = std::numeric_limits<int>::max();
-    const int largest = firstRow("SELECT ifnull(max(SeqNo), 0) AS n FROM " + table).value().integer("n", kLargest);
-    if (largest == kLargest)
+    const qint64 largest = firstRow("SELECT ifnull(max(SeqNo), 0) AS n FROM " + table).value().integer("n", kLargest);
+    if (largest >= kLargest)
         throw Failure(path(), "no key is left in " + table);
-    return largest + 1;
+    return int(largest) + 1;
 }
 
 Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)

@@ -55,7 +55,11 @@ public:
     bool has(const QString& column) const { return indexOf(column) >= 0; }
     bool isNull(const QString& column) const { return at(column).isNull(); }
     QString text(const QString& column, const QString& fallback = {}) const;
-    int integer(const QString& column, int fallback = 0) const;
+    /// 64 bits, as SQLite keeps them: item rows take SQLite's own keys, and those go past 2^31.
+    qint64 integer(const QString& column, qint64 fallback = 0) const;
+    /// A value that the program keeps in an int, such as a code, a flag or a number of decimals. One outside an int
+    /// reads as the fallback.
+    int smallInteger(const QString& column, int fallback = 0) const;
     float single(const QString& column, float fallback = 0) const;
     bool yesNo(const QString& column) const { return single(column) != 0; }
     DateTime date(const QString& column, DateTime fallback = {}) const { return dateIfAny(column).value_or(fallback); }

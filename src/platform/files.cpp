@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kt410 {
@@ -34,14 +37,65 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-QByteArray readFile(const QString& path)
+FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
+    : FileReadFailure(path, reason == Reason::TooLarge
+                                ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
+                                : QString("not a regular file")),
+      path(path), reason(reason), size(size), limit(limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Failure(path, file.errorString());
+}
+
+QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
+{
+    // The program's own resources are built into it, and no files of the machine.
+    if (path.startsWith(u":/")) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly))
+            throw FileReadFailure(path, resource.errorString());
+        return resource.readAll();
+    }
+
+    // O_NONBLOCK, so that opening a FIFO with no writer returns at once. It does nothing to a regular file's reads.
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int cause = errno;
+        // A socket cannot be opened at all: say what it is rather than the system's word for that.
+        struct stat status = {};
+        if (::stat(name, &status) == 0 && S_ISSOCK(status.st_mode))
+            throw FileRefused(path, FileRefused::Reason::Socket);
+        throw FileReadFailure(path, qt_error_string(cause));
+    }
+    const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
+
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        throw FileReadFailure(path, qt_error_string(errno));
+    if (S_ISDIR(status.st_mode))
+        throw FileRefused(path, FileRefused::Reason::Folder);
+    if (S_ISFIFO(status.st_mode))
+        throw FileRefused(path, FileRefused::Reason::Fifo);
+    if (S_ISSOCK(status.st_mode))
+        throw FileRefused(path, FileRefused::Reason::Socket);
+    if (!S_ISREG(status.st_mode))
+        throw FileRefused(path, FileRefused::Reason::Device);
+    if (status.st_size > limit && beyond == BeyondLimit::Refuse)
+        throw FileRefused(path, FileRefused::Reason::TooLarge, status.st_size, limit);
+
+    // The file may grow or shrink while it is read: no more than the limit is read, and a short read ends it.
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, limit)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileReadFailure(path, qt_error_string(errno));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
     return bytes;
 }
 

@@ -14,7 +14,35 @@ namespace kt410 {
 QString normalizedPath(QString path);
 QString joinPath(const QString& folder, const QString& name);
 
-QByteArray readFile(const QString& path);
+/// The most that one of the program's text files (settings, ID list) can hold: far more than any real one.
+inline constexpr qint64 kTextFileLimit = 1024 * 1024;
+
+/// A file that could not be read, as opposed to a database that could not.
+class FileReadFailure : public Failure {
+public:
+    using Failure::Failure;
+};
+
+/// A file that readFile() would not read, and why.
+class FileRefused : public FileReadFailure {
+public:
+    enum class Reason { TooLarge, Device, Fifo, Socket, Folder };
+
+    FileRefused(const QString& path, Reason reason, qint64 size = 0, qint64 limit = 0);
+
+    QString path;
+    Reason reason;
+    qint64 size;
+    qint64 limit;
+};
+
+/// What readFile() does with the bytes after `limit`.
+enum class BeyondLimit { Refuse, Ignore };
+
+/// Reads a regular file, or one that a link leads to, without ever waiting for a writer: a device, FIFO, socket or
+/// folder is refused. A file above `limit` bytes is refused as well, or with BeyondLimit::Ignore read only as far as
+/// `limit`. Throws FileReadFailure.
+QByteArray readFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
 /// Makes one folder, whose parent must exist. One that is there already is fine.
 void makeFolder(const QString& path);
 /// A file that is not there is fine.

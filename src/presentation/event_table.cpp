@@ -13,7 +13,7 @@ namespace {
 
 QString channel(const Row& item)
 {
-    const int gasNo = item.integer("GasNo", -1);
+    const int gasNo = item.smallInteger("GasNo", -1);
     return gasNo == kBodyGasNo ? QString("-") : gasNo < 0 ? QString() : QString::number(gasNo + 1LL);
 }
 
@@ -29,7 +29,7 @@ QString gasOrBody(const Row& item)
 
 QString eventName(const Row& item)
 {
-    return EventShortName(item.integer("Alarm_Type", GasValueCode::NoData));
+    return EventShortName(item.smallInteger("Alarm_Type", GasValueCode::NoData));
 }
 
 QString power(const Row& item)
@@ -99,7 +99,7 @@ EventTable::EventTable(LogKind kind, const std::vector<Row>& items, EventLayout 
     }
 }
 
-EventTable::EventTable(Database& database, LogKind kind, int seqNo, EventLayout layout)
+EventTable::EventTable(Database& database, LogKind kind, qint64 seqNo, EventLayout layout)
     : EventTable(kind, eventRows(database, kind, seqNo, TimeOrder::NewestFirst), layout)
 {
 }

@@ -21,7 +21,7 @@ public:
     /// a column.
     EventTable(LogKind kind, const std::vector<Row>& items, EventLayout layout);
     /// All events of a stored log, newest first. Throws Failure.
-    EventTable(Database& database, LogKind kind, int seqNo, EventLayout layout = EventLayout::Numbered);
+    EventTable(Database& database, LogKind kind, qint64 seqNo, EventLayout layout = EventLayout::Numbered);
 
     int Rows() const override { return 1 + int(mEvents.size()); }
     int Cols() const override { return int(mColumns.size()); }

@@ -13,7 +13,7 @@ class LogRecord;
 struct PrintRequest {
     LogKind DataType = LogKind::None;
     bool PrintType = false; ///< true for the graph report, false for the table report
-    int SeqNo = 0;
+    qint64 SeqNo = 0;
     QString ModelName;
     /// The log as the view has loaded it. None for the latest calibrations and bump tests.
     std::shared_ptr<const LogRecord> record;

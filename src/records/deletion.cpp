@@ -32,7 +32,7 @@ QStringList workFileStems(Database& database, const LogFilter& selection, const 
     QStringList stems;
     database.forEachRow("SELECT Types, FolderID, Names FROM Log_head WHERE " + selection.sql(), selection.values(),
                         [&](const Row& head) {
-                            const LogKindInfo* info = findLogKind(LogKind(head.integer("Types")));
+                            const LogKindInfo* info = findLogKind(LogKind(head.smallInteger("Types")));
                             const QString folderId = head.text("FolderID");
                             if (info && info->hasWorkFile && TrendWorkFile::isMonthFolder(folderId))
                                 stems += TrendWorkFile::path(trendFolder, folderId, head.text("Names"), {});

@@ -13,7 +13,7 @@ const QString kFindLog = QStringLiteral(
 /// What a Null MaxDate or MinDate reads as: NoData taken for a number of days.
 constexpr DateTime kNullGasDate = DateTime().addDays(GasValueCode::NoData);
 
-std::optional<int> seqNoOf(const std::optional<Row>& row)
+std::optional<qint64> seqNoOf(const std::optional<Row>& row)
 {
     return row ? std::optional(row->integer("SeqNo")) : std::nullopt;
 }
@@ -30,7 +30,7 @@ GasSlot readGasSlot(const Row& row, int channel)
     return {.Name = row.text(column("Name")),
             .Full = single("Full"),
             .Desit = single("Desit"),
-            .Point = row.integer(column("Point"), GasValueCode::NoData),
+            .Point = row.smallInteger(column("Point"), GasValueCode::NoData),
             .Unit = row.text(column("Unit")),
             .Max = single("Max"),
             .Min = single("Min"),
@@ -47,7 +47,7 @@ GasSlot readGasSlot(const Row& row, int channel)
             .Factor = single("Factor"),
             .Full_l = single("Full_l"),
             .Desit_l = single("Desit_l"),
-            .Point_l = row.integer(column("Point_l"), GasValueCode::NoData),
+            .Point_l = row.smallInteger(column("Point_l"), GasValueCode::NoData),
             .Unit_l = row.text(column("Unit_l"), GasSlot().Unit_l)};
 }
 
@@ -157,19 +157,19 @@ int HeaderRow::storeRunningLog(Database& database, const QString& name, Refresh 
 
 LogHeader readHeaderRow(const Row& row)
 {
-    const auto range = [&](const char* column) { return row.integer(column, GasValueCode::NoData); };
+    const auto range = [&](const char* column) { return row.smallInteger(column, GasValueCode::NoData); };
     return {.Names = row.text("Names", "Name None"),
-            .LogNo = row.integer("LogNo"),
+            .LogNo = row.smallInteger("LogNo"),
             .Dates = row.date("Dates", DateTime::now()),
             .Last = row.date("Last", kNoDate),
             .UserID = DashIfBlank(row.text("UserID"), IdKind::User),
             .StationID = DashIfBlank(row.text("StationID"), IdKind::Station),
             .SerialNo = DashIfBlank(row.text("SerialNo"), IdKind::Serial),
             .FolderID = row.text("FolderID", "00/00"),
-            .Interval = row.integer("Interval"),
-            .Sampling = row.integer("Sampling"),
-            .Dcount = row.integer("Dcount"),
-            .LunchBreak = row.integer("LunchBreak"),
+            .Interval = row.smallInteger("Interval"),
+            .Sampling = row.smallInteger("Sampling"),
+            .Dcount = row.smallInteger("Dcount"),
+            .LunchBreak = row.smallInteger("LunchBreak"),
             .LEL_lo = range("LEL_lo"),
             .LEL_hi = range("LEL_hi"),
             .ppm_lo = range("ppm_lo"),

@@ -18,7 +18,7 @@ LogRecord* LogRecordCollection::Item(const QString& key) const
     return mByKey.value(key);
 }
 
-LogRecord& LogRecordCollection::Add(const QString& key, int seqNo)
+LogRecord& LogRecordCollection::Add(const QString& key, qint64 seqNo)
 {
     if (mByKey.contains(key))
         throw Failure(key, "this key is taken");

@@ -38,7 +38,7 @@ public:
     LogRecord* Item(int position) const;
     LogRecord* Item(const QString& key) const;
     /// Throws Failure when the key is taken.
-    LogRecord& Add(const QString& key, int seqNo = 0);
+    LogRecord& Add(const QString& key, qint64 seqNo = 0);
     /// Throws Failure when there is no such record.
     void Remove(int position);
     void Remove(const QString& key);
@@ -93,7 +93,7 @@ class CollectionOf : public Base {
 public:
     Record* Item(int position) const { return static_cast<Record*>(Base::Item(position)); }
     Record* Item(const QString& key) const { return static_cast<Record*>(Base::Item(key)); }
-    Record& Add(const QString& key, int seqNo = 0) { return static_cast<Record&>(Base::Add(key, seqNo)); }
+    Record& Add(const QString& key, qint64 seqNo = 0) { return static_cast<Record&>(Base::Add(key, seqNo)); }
     Record* SelectedItem() const { return static_cast<Record*>(Base::SelectedItem()); }
     /// For a range-based for.
     auto NewEnum() const

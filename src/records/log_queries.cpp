@@ -34,12 +34,12 @@ std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns,
     return database.rows(sql, all.values());
 }
 
-std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& model)
+std::optional<Row> logHeadRow(Database& database, qint64 seqNo, const QString& model)
 {
     return database.firstRow("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?", {seqNo, model});
 }
 
-std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order)
+std::vector<Row> eventRows(Database& database, LogKind kind, qint64 seqNo, TimeOrder order)
 {
     using enum LogKind;
     const QString direction = order == TimeOrder::NewestFirst ? "DESC" : "ASC";

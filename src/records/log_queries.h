@@ -36,13 +36,13 @@ std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns,
                                      const LogFilter& filter = {}, const QString& orderBy = {});
 
 /// The whole Log_head row of a log, if there is one.
-std::optional<Row> logHeadRow(Database& database, int seqNo, const QString& model);
+std::optional<Row> logHeadRow(Database& database, qint64 seqNo, const QString& model);
 
 enum class TimeOrder { OldestFirst, NewestFirst };
 
 /// The whole item rows of an alarm, trouble, power, setting-change, calibration or bump-test log, by the time of
 /// the event (ChangeDate for a setting change, else Dates) and then by SeqNo in the same direction. Also those of a
 /// sensor change history, if the database has their table. Empty for any other kind.
-std::vector<Row> eventRows(Database& database, LogKind kind, int seqNo, TimeOrder order);
+std::vector<Row> eventRows(Database& database, LogKind kind, qint64 seqNo, TimeOrder order);
 
 } // namespace kt410

@@ -23,8 +23,8 @@ class LogRecord {
 public:
     virtual ~LogRecord() = default;
 
-    QString Key;   ///< in its collection
-    int SeqNo = 0; ///< the log that ReLoad() reads; storing does not set it
+    QString Key;      ///< in its collection
+    qint64 SeqNo = 0; ///< the log that ReLoad() reads; storing does not set it
     QString ModelName;
     /// Not owned. Storing needs it.
     const clsInstrument* Instrument = nullptr;
@@ -104,7 +104,7 @@ private:
     void failStore(const QString& cause);
 
     RunState mRun;
-    int mStoredSeqNo = 0;
+    qint64 mStoredSeqNo = 0;
     bool mDuplicate = false;
     QString mFailureCause;
     bool mErrorIsFromStore = false;

@@ -31,10 +31,10 @@ void SpotRecord::loadRows(Database& database, const QString& from, const SqlValu
                          .Name = stored.text("Gas1Name"),
                          .Full = stored.single("Gas1Full", GasValueCode::NoData),
                          .Desit = stored.single("Gas1Desit", GasValueCode::NoData),
-                         .Point = stored.integer("Gas1Point", GasValueCode::NoData),
+                         .Point = stored.smallInteger("Gas1Point", GasValueCode::NoData),
                          .Unit = stored.text("Gas1Unit"),
                          .value = stored.single("Gas1val", GasValueCode::NoData),
-                         .status = stored.integer("Gas1sts", GasValueCode::NoData)});
+                         .status = stored.smallInteger("Gas1sts", GasValueCode::NoData)});
     });
 }
 

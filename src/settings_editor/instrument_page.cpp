@@ -74,7 +74,7 @@ clsInstrument instrumentOfLog(const Row& head)
                           .Name = head.text("Gas1Name"),
                           .Unit = head.text("Gas1Unit"),
                           .FullScale = head.single("Gas1Full", -1),
-                          .Points = head.integer("Gas1Point"),
+                          .Points = head.smallInteger("Gas1Point"),
                           .Warning = alarmPoint("Gas1Warning"),
                           .Alarm = alarmPoint("Gas1Alarm"),
                           .STEL = alarmPoint("Gas1STEL"),

@@ -141,6 +141,11 @@ void DownloadPage::DispStatus()
     txtSuffix->setText(mContext.settings.gFactoryRecordSuffix);
 }
 
+void DownloadPage::showPortOpen(bool open)
+{
+    shpStatus[PortLamp]->setColors(open ? kLampGreen : kLampRed);
+}
+
 void DownloadPage::showState()
 {
     const Settings& settings = mContext.settings;

@@ -22,6 +22,8 @@ public:
 
     /// Shows the identity of the instrument that has been read, and the file-name suffix.
     void DispStatus();
+    /// The Serial Port lamp: green while the port is open, red when it could not be opened.
+    void showPortOpen(bool open);
 
     bool confirm(Text question, Text title) override;
     void showProgress(ProgressMode mode) override;

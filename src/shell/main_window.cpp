@@ -236,7 +236,7 @@ void frmMain::standBy()
 {
     cmdInst_Click(MainMenu::Download);
     uclQM5103.AddLog(GetResString(Text::SerialPortStandby, DateTime::now()));
-    OpenCommPort(mContext, mSession, this);
+    mDownloadPage->showPortOpen(OpenCommPort(mContext, mSession, this));
 }
 
 /// The settings in force and the database in use stay as they are.

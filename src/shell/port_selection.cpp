@@ -5,7 +5,7 @@
 
 namespace kt410 {
 
-void OpenCommPort(AppContext context, InstrumentSession& session, QWidget* window)
+bool OpenCommPort(AppContext context, InstrumentSession& session, QWidget* window)
 {
     uclQmif& link = session.link();
     const QString adapter = FindModulePort(kAdapterUsbId, context.dialogs, window);
@@ -24,7 +24,9 @@ void OpenCommPort(AppContext context, InstrumentSession& session, QWidget* windo
     if (link.SerialComm() && !link.PortOpen()) {
         session.AddLog(GetResString(Text::PortError), LogColor::Red);
         session.AddLog(link.errorText(), LogColor::Red);
+        return false;
     }
+    return true;
 }
 
 } // namespace kt410

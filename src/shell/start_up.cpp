@@ -15,8 +15,13 @@ constexpr char kLockFileName[] = "KT410.LCK";
 /// The two lines of a lock file, or as much of them as can be read.
 QString inUseMessage(const QString& lockPath)
 {
-    QFile file(lockPath);
-    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Two short lines; whatever follows them, and a file that cannot be read, leave the names empty or short.
+    constexpr qint64 kEnough = 4096;
+    QByteArray content;
+    try {
+        content = readOwnFile(lockPath, kEnough, BeyondLimit::Ignore);
+    } catch (const Failure&) {
+    }
     const QStringList lines = QString::fromLocal8Bit(content).remove(u'\r').split(u'\n');
     return GetResString(Text::DatabaseInUse, lines.value(0), lines.value(1));
 }

@@ -122,6 +122,45 @@ TEST(WorkFileTest, SamplesKeepTheirBytesAndAReadingOfZero)
     EXPECT_EQ(file.ReadTrendValue(3, 1), GasValueCode::NoData);
 }
 
+TEST(WorkFileTest, NoMoreIsReadThanTheLongestTrendHoldsAndOnlyFromAFile)
+{
+    const QTemporaryDir folder;
+    const ScopedHangGuard hang;
+    for (const OddFile& odd : oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        const QString path = folder.filePath(odd.name);
+        // Gigabytes, but sparse: reading them whole would exhaust the memory.
+        constexpr qint64 kHuge = qint64(3) << 30;
+        odd.make(path, kHuge);
+        if (QString(odd.name) == "oversized") {
+            EXPECT_EQ(TrendWorkFile(path).count(), TrendWorkFile::kMostSamples);
+            continue;
+        }
+        EXPECT_THAT([&] { TrendWorkFile{path}; },
+                    testing::ThrowsMessage<FileReadFailure>(testing::AllOf(
+                        testing::HasSubstr(path.toStdString()), testing::HasSubstr(odd.cause(0).toStdString()))));
+    }
+}
+
+TEST(MemoryImageTest, AnImageFileIsRefusedByNameWhenItIsNoFileOrTooLarge)
+{
+    const QTemporaryDir folder;
+    const ScopedLocale japanese("ja_JP");
+    const ScopedHangGuard hang;
+    for (const OddFile& odd : oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        const QString path = folder.filePath(odd.name);
+        odd.make(path, kImageFileLimit);
+        EXPECT_THAT([&] { MemoryImageFile{path}; },
+                    testing::ThrowsMessage<FileReadFailure>(testing::HasSubstr(path.toStdString())));
+    }
+    EXPECT_THAT([&] { MemoryImageFile{folder.filePath("FIFO")}; },
+                testing::ThrowsMessage<FileReadFailure>(testing::HasSubstr("ファイルではなく FIFO です")));
+    EXPECT_THAT([&] { MemoryImageFile{folder.filePath("oversized")}; },
+                testing::ThrowsMessage<FileReadFailure>(testing::HasSubstr(
+                    GetResString(Text::FileTooLarge, kImageFileLimit + 1, kImageFileLimit).toStdString())));
+}
+
 TEST(WorkFileTest, AFolderIdCannotLeadOutOfTheTrendFolder)
 {
     for (const char* folderId : {"../..", "-----", "3/24", "03/2024", ""})

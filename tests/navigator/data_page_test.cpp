@@ -1,7 +1,9 @@
 #include "navigator/data_page.h"
 
 #include "controls/twips.h"
+#include "foundation/work_file.h"
 #include "platform/files.h"
+#include "records/log_kinds.h"
 #include "sample_data/sample_folder.h"
 #include "support/log_rows.h"
 #include "support/table_lines.h"
@@ -195,6 +197,19 @@ TEST_F(DataPageTest, TheTreeIsReadAgainOnlyWhenItIsStaleOrRegrouped)
                 ElementsAre(true, false, true));
     EXPECT_THAT(rowTexts(list), ElementsAre("U0", "U1"));
     EXPECT_EQ(chosenLog(), LogRef());
+}
+
+TEST_F(DataPageTest, AWorkFileThatIsAFolderIsNamedAsSuchAndNotAsTheDatabase)
+{
+    addHeaderRow(db, AlarmTrend);
+    const QString file = TrendWorkFile::path(run.gTrendFolder, "03/24", "log");
+    QDir().mkpath(file);
+    open();
+    clickRow(tree, kMonth + QStringList{GetResString(findLogKind(AlarmTrend)->caption)});
+    clickRow(list, {"log"});
+    EXPECT_THAT(dialogs.messageTexts(), testing::Not(IsEmpty()));
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::Each(AllOf(HasText("The file could not be read."), HasText(file), HasText("a folder"))));
 }
 
 TEST_F(DataPageTest, AFailingQueryIsReportedOnceAndThePageWorksAgainAfterwards)

@@ -54,6 +54,25 @@ TEST_F(DatabaseTest, KeysGoOnPastSixteenBitsUntilNoneIsLeft)
     EXPECT_THROW(database.nextSeqNo("t"), Failure);
 }
 
+TEST_F(DatabaseTest, KeysAndCountsReadWholeBeyondThirtyTwoBits)
+{
+    // Item rows take SQLite's own keys: the one after 2^31 - 1 is 2^31, and they go on far past what a double holds.
+    database.insert("t", {{"SeqNo", std::numeric_limits<int>::max()}});
+    database.execute("INSERT INTO t (a) VALUES (1)");
+    database.execute("INSERT INTO t (SeqNo) VALUES (9007199254740993)");
+    std::vector<qint64> keys;
+    for (const Row& row : database.rows("SELECT SeqNo FROM t ORDER BY SeqNo"))
+        keys.push_back(row.integer("SeqNo"));
+    EXPECT_THAT(keys, ElementsAre(2147483647, 2147483648, 9007199254740993));
+    EXPECT_EQ(database.firstRow("SELECT count(*) * 1000000000 AS n FROM t")->integer("n"), 3'000'000'000);
+
+    // Nor does a key beyond an int wrap round to a free one.
+    EXPECT_THROW(database.nextSeqNo("t"), Failure);
+    // What the program keeps in an int reads as the fallback when it does not fit one.
+    EXPECT_EQ(database.firstRow("SELECT 2147483648 AS n")->smallInteger("n", 7), 7);
+    EXPECT_EQ(database.firstRow("SELECT -5 AS n")->smallInteger("n", 7), -5);
+}
+
 TEST_F(DatabaseTest, NullAndUnfitValuesReadAsTheFallback)
 {
     const Row row = *database.firstRow("SELECT NULL AS Blank, 'x' AS Word, 1e300 AS Huge, -1 AS Yes");

@@ -33,6 +33,29 @@ TEST(FilesTest, RenamingNeverReplacesAndFoldersAreMadeOneLevelDeep)
     EXPECT_THROW(makeFolder(folder.filePath("a")), Failure);
 }
 
+TEST(FilesTest, ReadsOnlyRegularFilesAndNoMoreThanTheLimit)
+{
+    const QTemporaryDir folder;
+    constexpr qint64 kLimit = 16;
+    writeFileAtomically(folder.filePath("real"), "sixteen bytes ok");
+    QFile::link(folder.filePath("real"), folder.filePath("link"));
+    EXPECT_EQ(readFile(folder.filePath("link"), kLimit), "sixteen bytes ok");
+    EXPECT_EQ(readFile(folder.filePath("link"), 7, BeyondLimit::Ignore), "sixteen");
+
+    const ScopedHangGuard hang;
+    for (const OddFile& odd : oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        const QString path = folder.filePath(odd.name);
+        odd.make(path, kLimit);
+        EXPECT_THAT([&] { readFile(path, kLimit); }, testing::Throws<FileRefused>());
+        EXPECT_THAT([&] { readFile(path, kLimit); },
+                    testing::ThrowsMessage<FileReadFailure>(testing::HasSubstr(path.toStdString())));
+    }
+    // The part that fits is all that is read of a file that goes on.
+    EXPECT_EQ(readFile(folder.filePath("oversized"), kLimit, BeyondLimit::Ignore), QByteArray(kLimit, '\0'));
+    EXPECT_THROW(readFile(folder.filePath("missing")), FileReadFailure);
+}
+
 TEST(FileLockTest, OnlyTheOpenHandleHolds)
 {
     const QTemporaryDir folder;

@@ -342,6 +342,8 @@ TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
     EXPECT_THAT(screenLog(LogColor::Red),
                 ElementsAre("Communication Ports Error. Restart this program.", HasText(simulator.portPath())));
     EXPECT_THAT(serialLog(), HasText("Serial Port Standby."));
+    EXPECT_EQ(static_cast<Lamp*>(find("shpStatus0"))->colors(), kLampRed);
+    EXPECT_EQ(static_cast<Lamp*>(find("shpStatus1"))->colors(), kLampGrey);
 }
 
 TEST_F(MainWindow, TheLinkStaysQuietUntilTheWindowHasBeenShown)

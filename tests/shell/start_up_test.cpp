@@ -6,6 +6,8 @@
 #include "shell/serial_log_files.h"
 #include "support/fixtures.h"
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -136,6 +138,32 @@ TEST_F(StartUp, SettingsThatCouldNotBeReadAreNotReplaced)
     writeFileAtomically(path(kSettingsFileName), "readable again");
     files.close();
     EXPECT_EQ(readFile(path(kSettingsFileName)), "readable again");
+}
+
+TEST_F(StartUp, SettingsThatAreNoFileOrTooLargeAreRefusedByNameAndKept)
+{
+    const ScopedHangGuard hang;
+    for (const OddFile& odd : oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        const QString ini = path(kSettingsFileName);
+        odd.make(ini, kTextFileLimit);
+        // The very file stays: nothing is written in its place at the end.
+        const auto inode = [&] {
+            struct stat status = {};
+            ::lstat(QFile::encodeName(ini), &status);
+            return status.st_ino;
+        };
+        const auto before = inode();
+        {
+            ProgramFiles files(settings, run);
+            EXPECT_THAT(files.problems(),
+                        ElementsAre(testing::AllOf(HasText("The settings could not be read."), HasText(ini),
+                                                   HasText(odd.cause(kTextFileLimit)))));
+            files.close();
+        }
+        EXPECT_EQ(inode(), before);
+        QFile::remove(ini) || QDir(ini).removeRecursively();
+    }
 }
 
 TEST_F(StartUp, KeepsNineSerialLogsOrNone)

@@ -2,7 +2,15 @@
 
 #include "platform/files.h"
 
+#include <QDir>
+
 #include <csignal>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kt410 {
 namespace {
@@ -28,6 +36,47 @@ T nextAnswer(std::deque<T>& answers, const QString& dialog)
 DateTime dateOf(const QString& text)
 {
     return DateTime::fromStorageText(text).value();
+}
+
+std::vector<OddFile> oddFiles()
+{
+    return {
+        {"oversized",
+         [](const QString& path, qint64 size) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.resize(size + 1);
+         },
+         [](qint64 size) { return QString("holds %1 bytes, more than the %2").arg(size + 1).arg(size); }},
+        {"link to a device", [](const QString& path, qint64) { QFile::link("/dev/zero", path); },
+         [](qint64) { return QString("it is a device, not a file"); }},
+        {"FIFO", [](const QString& path, qint64) { ::mkfifo(QFile::encodeName(path), 0600); },
+         [](qint64) { return QString("it is a FIFO, not a file"); }},
+        {"socket",
+         [](const QString& path, qint64) {
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, QFile::encodeName(path), sizeof(address.sun_path) - 1);
+             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+             ::close(socket);
+         },
+         [](qint64) { return QString("it is a socket, not a file"); }},
+        {"folder", [](const QString& path, qint64) { QDir().mkdir(path); },
+         [](qint64) { return QString("it is a folder, not a file"); }},
+    };
+}
+
+ScopedHangGuard::ScopedHangGuard()
+{
+    constexpr unsigned kSeconds = 120;
+    std::signal(SIGALRM, SIG_DFL);
+    ::alarm(kSeconds);
+}
+
+ScopedHangGuard::~ScopedHangGuard()
+{
+    ::alarm(0);
 }
 
 ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 
 #include <sys/resource.h>
@@ -57,6 +58,24 @@ public:
 
 private:
     rlimit mBefore = {};
+};
+
+/// What can stand where a file belongs, for the readers to refuse.
+struct OddFile {
+    const char* name;
+    /// Makes it at the path: a sparse file above `size` bytes is "oversized".
+    std::function<void(const QString& path, qint64 size)> make;
+    /// What the refusal says besides the path, in English.
+    std::function<QString(qint64 size)> cause;
+};
+/// An oversized file, a link to /dev/zero, a FIFO, a socket and a folder.
+std::vector<OddFile> oddFiles();
+
+/// A read that would wait for ever ends the test program instead, after this bound.
+class ScopedHangGuard {
+public:
+    ScopedHangGuard();
+    ~ScopedHangGuard();
 };
 
 /// Records what the program shows and answers from queues. A dialog that no answer was queued for fails the test.

@@ -8,7 +8,7 @@ namespace kt410 {
 inline constexpr int kSettingBytes = 245;
 
 struct SettingChangeItem {
-    int SeqNo = 0; ///< of a reloaded row
+    qint64 SeqNo = 0; ///< of a reloaded row
     DateTime ChangeDate = kNoDate;
     QString Pno;
     QString SettingData; ///< the setting bytes as hex digits

@@ -27,7 +27,7 @@ QString rangeTextOf(const Row& row, int channel)
     if (name.isEmpty())
         return "---(---)";
     const QString full = gasColumn(channel, "Full");
-    const QString pattern = DecimalFormat(row.integer(gasColumn(channel, "Point"), GasValueCode::NoData));
+    const QString pattern = DecimalFormat(row.smallInteger(gasColumn(channel, "Point"), GasValueCode::NoData));
     return name + u'(' + (row.isNull(full) ? QString() : formatNumber(row.single(full), pattern)) +
            row.text(gasColumn(channel, "Unit")) + u')';
 }
@@ -35,14 +35,16 @@ QString rangeTextOf(const Row& row, int channel)
 HistoryGasSlot readCell(const Row& row, int channel, bool bump)
 {
     const auto single = [&](const char* item) { return row.single(gasColumn(channel, item), GasValueCode::NoData); };
-    const auto integer = [&](const char* item) { return row.integer(gasColumn(channel, item), GasValueCode::NoData); };
+    const auto integer = [&](const char* item) {
+        return row.smallInteger(gasColumn(channel, item), GasValueCode::NoData);
+    };
     return {.Before = single("Before"),
             .After = single("After"),
             .GasName = rangeTextOf(row, channel),
             .Judge = bump ? integer("Judge") : BumpJudge::None,
             .LoFlag = integer("LoFlag"),
             .ItemSeqNo = channel == 0 ? row.integer("SeqNo") : -1,
-            .LunchBreak = row.integer("LunchBreak"),
+            .LunchBreak = row.smallInteger("LunchBreak"),
             .FullScale = single("Full"),
             .Digit = single("Desit"),
             .Points = integer("Point"),
@@ -172,7 +174,7 @@ void clsHistory::clearItems()
 
 void clsHistory::loadItems(Database& database, const Row& headerRow)
 {
-    const bool bump = LogKind(headerRow.integer("Types")) != LogKind::CalibrationHistory;
+    const bool bump = LogKind(headerRow.smallInteger("Types")) != LogKind::CalibrationHistory;
     header.Sampling = bump ? 1 : 0;
     for (const Row& row : eventRows(database, kind(), SeqNo, TimeOrder::NewestFirst))
         mTests.push_back({row.date("Dates", DateTime::now()), {readCell(row, 0, bump), readCell(row, 1, bump)}});

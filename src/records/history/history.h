@@ -20,7 +20,7 @@ struct HistoryGasSlot {
     int LoFlag = 0;
 
     // Only ReLoad() fills these.
-    int ItemSeqNo = -1;
+    qint64 ItemSeqNo = -1;
     int LunchBreak = 0;
     float FullScale = 0;
     float Digit = 0;

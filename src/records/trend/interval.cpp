@@ -40,7 +40,7 @@ void clsInterval::clearItems()
 
 void clsInterval::loadItems(Database& database, const Row& headerRow)
 {
-    barHole = LogKind(headerRow.integer("Types")) == LogKind::BarHole;
+    barHole = LogKind(headerRow.smallInteger("Types")) == LogKind::BarHole;
     TrendRecord::loadItems(database, headerRow);
     if (options.gCondensedView || header.Dcount > kMostUncondensedSamples)
         condense();
@@ -49,8 +49,8 @@ void clsInterval::loadItems(Database& database, const Row& headerRow)
                         "ORDER BY Datetimes, SeqNo",
                         {SeqNo}, [this](const Row& row) {
                             events.push_back({.Datetimes = row.date("Datetimes", kNoDate),
-                                              .GasEvent = {row.integer("Gas1Event", GasValueCode::NoData),
-                                                           row.integer("Gas2Event", GasValueCode::NoData)},
+                                              .GasEvent = {row.smallInteger("Gas1Event", GasValueCode::NoData),
+                                                           row.smallInteger("Gas2Event", GasValueCode::NoData)},
                                               .ComEvent = row.text("ComEvent")});
                         });
 }
