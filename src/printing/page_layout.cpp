@@ -66,9 +66,11 @@ void ColumnLayout::setAlign(std::initializer_list<int> codes)
 
 QFont reportFont()
 {
-    // Latin text from a face whose digits read back from the PDF; the Japanese from the one that has its glyphs.
+    // Latin text from a face whose digits read back from the PDF; the Japanese from one that gives each kanji a
+    // glyph of its own. A face that shares a kanji's glyph with the radical of the same shape has the PDF read that
+    // kanji back as the radical, whose code comes first, so that a reader neither finds nor copies the text.
     QFont font;
-    font.setFamilies({"Liberation Sans", "Noto Sans CJK JP"});
+    font.setFamilies({"Liberation Sans", "TakaoGothic", "Noto Sans CJK JP"});
     font.setPointSizeF(kTextSize);
     return font;
 }
