@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kRowStep = 1.1;
 constexpr double kRuleDrop = 30;
-/// Below a rule, so that the tallest glyphs of the next row stay clear of it.
-constexpr double kBelowRule = 30;
 constexpr double kPageBottom = 0.95;
 constexpr double kRestartByWidth = 0.1;
 constexpr double kTitleSize = 12;
@@ -135,7 +133,6 @@ void PrintRule(ReportSurface& surface, double width)
     surface.CurrentX = 0;
     const double y = surface.CurrentY + kRuleDrop;
     surface.Line(0, y, surface.ScaleWidth(), y);
-    surface.CurrentY += kBelowRule;
 }
 
 void PagedTable::print(ReportSurface& surface, int count, const std::function<void(int index)>& item) const

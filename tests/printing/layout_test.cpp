@@ -208,6 +208,25 @@ TEST_F(PrintTest, EachAlignmentCodePlacesItsTextInItsColumn)
     EXPECT_NEAR(box("plain").left(), at(0.8), 1);
 }
 
+// A rule lies 30 twips below the row above it, and the next row starts at the rule's height.
+TEST_F(PrintTest, TheRowAfterARuleStartsAtTheRulesHeight)
+{
+    const PrintedDocument printed = printOnPage([](ReportSurface& surface) {
+        surface.setFont(reportFont());
+        ColumnLayout layout;
+        layout.setPositions(surface, {0, 1.0});
+        surface.CurrentY = 1000;
+        for (const QString row : {"first", "second"})
+            PrintRow(surface, layout, {row});
+        PrintRule(surface);
+        PrintRow(surface, layout, {"third"});
+    });
+    const auto top = [&](const QString& text) { return printed.wordsOf(0, text).at(0).box.top(); };
+    const double step = top("second") - top("first");
+    const double twip = 1.0 / 20;
+    EXPECT_NEAR(top("third") - top("second"), step + 30 * twip, 0.1);
+}
+
 // The coloured cells of an interval trend's table are its events, which are printed left-aligned.
 TEST_F(PrintTest, AnIntervalTrendsEventCellsAreLeftAlignedAndItsReadingsCentred)
 {
@@ -250,7 +269,9 @@ TEST_F(PrintTest, AFullAlarmTrendsTableUnderlinesTheAlarmMoment)
         QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1),
                                        "-png", "-singlefile", printed->path, picture});
         const QImage image(picture + ".png");
-        for (int y = int(top.bottom()); y <= int(bottom.top()); ++y) {
+        // The line lies at the top of the lower row, which the PDF tools may box a little higher; the row's glyphs
+        // start well over a point lower.
+        for (int y = int(top.bottom()); y <= int(bottom.top() + 1); ++y) {
             int dark = 0;
             for (int x = 0; x < image.width(); ++x)
                 dark += qGray(image.pixel(x, y)) < 128;
