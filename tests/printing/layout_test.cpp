@@ -328,5 +328,45 @@ TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
     }
 }
 
+// A column has one size over the whole report: the largest at which every one of its cells fits, on every page.
+TEST_F(PrintTest, EveryCellOfAColumnIsPrintedInTheSizeOfItsWidestOnEveryPage)
+{
+    const QStringList titles = {"No.", "SerialNo", "UserID", "StationID", "CH4",
+                                "O2",  "-----",    "-----",  "-----",     "Last Download"};
+    constexpr int kRows = 160;
+    const std::shared_ptr<CellTable> table = longTable(titles, kRows, 1);
+    for (int row = 1; row <= kRows; ++row)
+        table->at(row, 2).text = QString("U%1").arg(row, 4, 10, QChar('0'));
+    // Only the last row's user needs a smaller size.
+    const QString wide = "USER-WITH-A-LONG-NAME";
+    table->at(kRows, 2).text = wide;
+    const std::optional<PrintedDocument> printed = print({.DataType = LogKind::LastCalibration, .table = table});
+    ASSERT_TRUE(printed);
+    ASSERT_GE(printed->pages.size(), 2);
+
+    // The box of a word, and the page it is on.
+    const auto find = [&](const QString& text) -> std::pair<int, QRectF> {
+        for (int page = 0; page < int(printed->words.size()); ++page) {
+            if (const std::vector<PdfWord> words = printed->wordsOf(page, text); !words.empty())
+                return {page, words[0].box};
+        }
+        ADD_FAILURE() << text.toStdString() << " is not printed whole";
+        return {};
+    };
+    const auto [widestPage, widest] = find(wide);
+    const double margin = 10 / 25.4 * 72;
+    EXPECT_LT(widest.right(), margin + 0.27 * (printed->pageSize.width() - 2 * margin));
+    for (const QString user : {"U0001", "U0002", "U0159"}) {
+        SCOPED_TRACE(user.toStdString());
+        const auto [page, box] = find(user);
+        EXPECT_NEAR(box.height(), widest.height(), 0.01);
+        if (user == "U0001") {
+            EXPECT_LT(page, widestPage);
+        }
+    }
+    // The other columns keep their size.
+    EXPECT_GT(find("R0001").second.height(), widest.height() * 1.2);
+}
+
 } // namespace
 } // namespace kt410
