@@ -154,6 +154,13 @@ void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringL
     surface.CurrentY += step;
 }
 
+void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells)
+{
+    ColumnLayout own = layout;
+    own.ColumnSize.fill(0);
+    PrintRow(surface, own, cells);
+}
+
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
                 const std::function<QStringList(int index)>& row)
 {

@@ -45,9 +45,12 @@ void PrintHeader(ReportSurface& surface, const QString& kindText);
 /// One row of cells in the columns of `layout`, each in the size of its column, then down by a row step. A text that
 /// would still touch its neighbour is drawn smaller until it fits; the positions stay.
 void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
-/// Gives each column of a table one size, so that a column never mixes sizes: the largest, up to the surface's
-/// size, at which every one of its cells fits. `row` gives the cells of each of the `count` rows of the table, titles
-/// included, after setting the codes with which that row is printed.
+/// The title row of a table: a heading, each cell in the largest size up to the surface's at which it fits, whatever
+/// the size of its column.
+void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
+/// Gives each column of a table one size, so that its rows never mix sizes: the largest, up to the surface's, at
+/// which every one of its cells fits. `row` gives the cells of each of the `count` rows under the titles, after
+/// setting the codes with which that row is printed.
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
                 const std::function<QStringList(int index)>& row);
 /// A row of one empty text.

@@ -120,8 +120,8 @@ void ReportBody::PrintProperty()
             return {GetResString(Text::Property), GetResString(Text::Value)};
         return {summary.text(row, 0), summary.text(row, 1)};
     };
-    FitColumns(mSurface, mLayout, properties, propertyRow);
-    PrintRow(mSurface, mLayout, propertyRow(0));
+    FitColumns(mSurface, mLayout, properties - 1, [&](int index) { return propertyRow(1 + index); });
+    PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
     for (int row = 1; row < properties; ++row)
@@ -132,9 +132,11 @@ void ReportBody::PrintProperty()
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow,
-                   [&](int index) { return summary.rowTexts(kSummaryGasRow + index); });
-        for (int row = kSummaryGasRow; row < summary.Rows(); ++row)
+        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); });
+        if (kSummaryGasRow < summary.Rows())
+            PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
+        for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
             PrintRow(mSurface, mLayout, summary.rowTexts(row));
     } else if (mRequest.DataType == SnapShot || mRequest.DataType == LeakCheck) {
         PrintRule(mSurface);
@@ -224,12 +226,8 @@ void ReportBody::PrintBrowseList()
         for (int col = 0; col < int(dataCodes.size()); ++col)
             mLayout.ColumnAlign[col] = dataCodes[col];
     };
-    FitColumns(mSurface, mLayout, count + 1, [&](int index) {
-        if (index == 0) {
-            mLayout.setAlign(PrintCentred);
-            return titles;
-        }
-        const int row = firstRow + index - 1;
+    FitColumns(mSurface, mLayout, count, [&](int index) {
+        const int row = firstRow + index;
         alignData();
         if (alignRow)
             alignRow(row);
@@ -240,7 +238,7 @@ void ReportBody::PrintBrowseList()
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, titles);
+                PrintTitleRow(mSurface, mLayout, titles);
                 PrintRule(mSurface);
                 alignData();
             },
@@ -258,13 +256,12 @@ void ReportBody::PrintBrowseList()
 void ReportBody::printLogProperties(const CellTable& summary)
 {
     const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
-    FitColumns(mSurface, mLayout, summary.Rows(), [&](int row) -> QStringList {
-        mLayout.setAlign(row == 0 ? std::initializer_list<int>{PrintCentred, PrintCentred, PrintCentred}
-                                  : std::initializer_list<int>{PrintLeft, PrintLeft, PrintLeft});
-        return row == 0 ? heading : QStringList{summary.text(row, 0), QString(), summary.text(row, 1)};
+    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
+    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) {
+        return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
     });
     mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
-    PrintRow(mSurface, mLayout, heading);
+    PrintTitleRow(mSurface, mLayout, heading);
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
@@ -300,19 +297,14 @@ void ReportBody::PrintEventList()
         for (const int col : cols)
             mLayout.ColumnAlign[col] = codeOf(events.ColAlignment(col));
     };
-    FitColumns(mSurface, mLayout, events.Rows(), [&](int row) {
-        if (row == 0)
-            mLayout.setAlign(PrintCentred);
-        else
-            alignData();
-        return textsOf(events, row, cols);
-    });
+    alignData();
+    FitColumns(mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); });
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, textsOf(events, 0, cols));
+                PrintTitleRow(mSurface, mLayout, textsOf(events, 0, cols));
                 alignData();
                 PrintRule(mSurface);
             },
@@ -341,17 +333,10 @@ void ReportBody::PrintLatest()
     PrintBlankRow(mSurface, mLayout);
 
     const QList<int> cols = columnRange(10);
-    FitColumns(mSurface, mLayout, grid.Rows(), [&](int row) {
-        if (row == 0)
-            mLayout.setAlign(PrintCentred);
-        else
-            dataAlign();
-        return textsOf(grid, row, cols);
-    });
-    dataAlign();
+    FitColumns(mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); });
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
-        PrintRow(mSurface, mLayout, textsOf(grid, 0, cols));
+        PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
     };
     bool firstPage = true;
     const PagedTable paged{
@@ -392,8 +377,8 @@ void ReportBody::PrintHistory()
             return {GetResString(Text::Property), QString(), GetResString(Text::Value)};
         return {summary.text(row, 0), QString(), summary.text(row, 1)};
     };
-    FitColumns(mSurface, mLayout, summary.Rows(), propertyRow);
-    PrintRow(mSurface, mLayout, propertyRow(0));
+    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) { return propertyRow(1 + index); });
+    PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
     for (int row = 1; row < summary.Rows(); ++row)
@@ -453,14 +438,9 @@ void ReportBody::PrintHistory()
         mLayout.ColumnAlign[1] = PrintLeft;
         mLayout.ColumnAlign[2] = PrintLeft;
     };
-    FitColumns(mSurface, mLayout, 1 + count * rowsPerTest, [&](int index) {
-        if (index == 0) {
-            mLayout.setAlign(PrintCentred);
-            return titles;
-        }
-        alignData();
-        return testRow((index - 1) / rowsPerTest, (index - 1) % rowsPerTest);
-    });
+    alignData();
+    FitColumns(mSurface, mLayout, count * rowsPerTest,
+               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); });
 
     bool firstPage = true;
     const PagedTable paged{
@@ -468,7 +448,7 @@ void ReportBody::PrintHistory()
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, titles);
+                PrintTitleRow(mSurface, mLayout, titles);
                 alignData();
                 PrintRule(mSurface);
                 // After a page break the tests follow the rule at once.
