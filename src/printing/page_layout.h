@@ -25,8 +25,10 @@ struct ColumnLayout {
 
     std::array<double, kColumns + 1> ColumnX{};
     std::array<int, kColumns> ColumnAlign{};
+    /// The size in points of each column's text, which FitColumns sets for a whole table; 0 for the surface's own.
+    std::array<double, kColumns> ColumnSize{};
 
-    /// From `first` on, as fractions of the surface's width.
+    /// From `first` on, as fractions of the surface's width. The columns start with the surface's size again.
     void setPositions(const ReportSurface& surface, std::initializer_list<double> fractions, int first = 0);
     void setAlign(int code) { ColumnAlign.fill(code); }
     /// The codes of the first columns; the others keep theirs.
@@ -40,9 +42,17 @@ QFont reportFont();
 /// at 9 points, not bold, at the start of the next line.
 void PrintHeader(ReportSurface& surface, const QString& kindText);
 
-/// One row of cells in the columns of `layout`, then down by a row step. A text that would touch its neighbour is
-/// drawn smaller until it fits; the positions stay.
+/// One row of cells in the columns of `layout`, each in the size of its column, then down by a row step. A text that
+/// would still touch its neighbour is drawn smaller until it fits; the positions stay.
 void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
+/// The title row of a table: a heading, each cell in the largest size up to the surface's at which it fits, whatever
+/// the size of its column.
+void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
+/// Gives each column of a table one size, so that its rows never mix sizes: the largest, up to the surface's, at
+/// which every one of its cells fits. `row` gives the cells of each of the `count` rows under the titles, after
+/// setting the codes with which that row is printed.
+void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
+                const std::function<QStringList(int index)>& row);
 /// A row of one empty text.
 void PrintBlankRow(ReportSurface& surface, const ColumnLayout& layout);
 /// A line across the page 30 twips below the current position, where the next row then starts.

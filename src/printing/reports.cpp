@@ -112,21 +112,31 @@ void ReportBody::PrintProperty()
     mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const CellTable summary = summaryTable(summaryOf(*mRequest.record), kReportSummary);
 
-    PrintRow(mSurface, mLayout, {GetResString(Text::Property), GetResString(Text::Value)});
-    PrintRule(mSurface);
-    PrintBlankRow(mSurface, mLayout);
     const bool trend =
         mRequest.DataType == IntervalTrend || mRequest.DataType == AlarmTrend || mRequest.DataType == BarHole;
     const int properties = trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows();
+    const auto propertyRow = [&](int row) -> QStringList {
+        if (row == 0)
+            return {GetResString(Text::Property), GetResString(Text::Value)};
+        return {summary.text(row, 0), summary.text(row, 1)};
+    };
+    FitColumns(mSurface, mLayout, properties - 1, [&](int index) { return propertyRow(1 + index); });
+    PrintTitleRow(mSurface, mLayout, propertyRow(0));
+    PrintRule(mSurface);
+    PrintBlankRow(mSurface, mLayout);
     for (int row = 1; row < properties; ++row)
-        PrintRow(mSurface, mLayout, {summary.text(row, 0), summary.text(row, 1)});
+        PrintRow(mSurface, mLayout, propertyRow(row));
 
     if (trend) {
         PrintRule(mSurface);
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        for (int row = kSummaryGasRow; row < summary.Rows(); ++row)
+        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); });
+        if (kSummaryGasRow < summary.Rows())
+            PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
+        for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
             PrintRow(mSurface, mLayout, summary.rowTexts(row));
     } else if (mRequest.DataType == SnapShot || mRequest.DataType == LeakCheck) {
         PrintRule(mSurface);
@@ -211,16 +221,26 @@ void ReportBody::PrintBrowseList()
         trend->DataCount() > kPreviewTrendRows)
         count = std::min(count, kPreviewTrendRows);
 
+    const auto alignData = [&] {
+        mLayout.setAlign(PrintCentred);
+        for (int col = 0; col < int(dataCodes.size()); ++col)
+            mLayout.ColumnAlign[col] = dataCodes[col];
+    };
+    FitColumns(mSurface, mLayout, count, [&](int index) {
+        const int row = firstRow + index;
+        alignData();
+        if (alignRow)
+            alignRow(row);
+        return textsOf(grid, row, cols);
+    });
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, titles);
+                PrintTitleRow(mSurface, mLayout, titles);
                 PrintRule(mSurface);
-                mLayout.setAlign(PrintCentred);
-                for (int col = 0; col < int(dataCodes.size()); ++col)
-                    mLayout.ColumnAlign[col] = dataCodes[col];
+                alignData();
             },
     };
     paged.print(mSurface, count, [&](int index) {
@@ -235,8 +255,13 @@ void ReportBody::PrintBrowseList()
 
 void ReportBody::printLogProperties(const CellTable& summary)
 {
+    const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
+    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
+    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) {
+        return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
+    });
     mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
-    PrintRow(mSurface, mLayout, {GetResString(Text::Property), QString(), GetResString(Text::Value)});
+    PrintTitleRow(mSurface, mLayout, heading);
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
@@ -267,15 +292,20 @@ void ReportBody::PrintEventList()
     if (events.Rows() <= 1)
         return;
     const QList<int> cols = columnRange(events.Cols());
+    const auto alignData = [&] {
+        mLayout.setAlign(PrintLeft);
+        for (const int col : cols)
+            mLayout.ColumnAlign[col] = codeOf(events.ColAlignment(col));
+    };
+    alignData();
+    FitColumns(mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); });
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, textsOf(events, 0, cols));
-                mLayout.setAlign(PrintLeft);
-                for (const int col : cols)
-                    mLayout.ColumnAlign[col] = codeOf(events.ColAlignment(col));
+                PrintTitleRow(mSurface, mLayout, textsOf(events, 0, cols));
+                alignData();
                 PrintRule(mSurface);
             },
     };
@@ -303,9 +333,10 @@ void ReportBody::PrintLatest()
     PrintBlankRow(mSurface, mLayout);
 
     const QList<int> cols = columnRange(10);
+    FitColumns(mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); });
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
-        PrintRow(mSurface, mLayout, textsOf(grid, 0, cols));
+        PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
     };
     bool firstPage = true;
     const PagedTable paged{
@@ -340,12 +371,18 @@ void ReportBody::PrintHistory()
     mLayout.setPositions(mSurface, {0, 0.05, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
     mLayout.setAlign(PrintLeft);
     mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
-    PrintRow(mSurface, mLayout, {GetResString(Text::Property), QString(), GetResString(Text::Value)});
+    const CellTable summary = summaryTable(summaryOf(history), kReportSummary);
+    const auto propertyRow = [&](int row) -> QStringList {
+        if (row == 0)
+            return {GetResString(Text::Property), QString(), GetResString(Text::Value)};
+        return {summary.text(row, 0), QString(), summary.text(row, 1)};
+    };
+    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) { return propertyRow(1 + index); });
+    PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
-    const CellTable summary = summaryTable(summaryOf(history), kReportSummary);
     for (int row = 1; row < summary.Rows(); ++row)
-        PrintRow(mSurface, mLayout, {summary.text(row, 0), QString(), summary.text(row, 1)});
+        PrintRow(mSurface, mLayout, propertyRow(row));
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
 
@@ -376,15 +413,43 @@ void ReportBody::PrintHistory()
         return cells;
     };
 
+    // The two rows of a test, three of a bump test.
+    const int rowsPerTest = bump ? 3 : 2;
+    const auto testRow = [&](int test, int part) {
+        switch (part) {
+        case 0:
+            return QStringList{QString::number(test + 1), generalDate(history.Dates(test)),
+                               GetResString(calibration ? Text::CalBefore : Text::BumpTestResult)} +
+                   values(test, &clsHistory::Before);
+        case 1:
+            return QStringList{QString(), QString(),
+                               GetResString(calibration ? Text::CalAfter : Text::BumpConcentration)} +
+                   values(test, &clsHistory::After);
+        default: {
+            QStringList judges = {QString(), QString(), GetResString(Text::BumpJudge)};
+            for (int gas = 0; gas < kGasColumns; ++gas)
+                judges += holds(gas) ? judgeText(history.Judge(gas, test)) : kNoValueText;
+            return judges;
+        }
+        }
+    };
+    const auto alignData = [&] {
+        mLayout.setAlign(PrintCentred);
+        mLayout.ColumnAlign[1] = PrintLeft;
+        mLayout.ColumnAlign[2] = PrintLeft;
+    };
+    alignData();
+    FitColumns(mSurface, mLayout, count * rowsPerTest,
+               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); });
+
     bool firstPage = true;
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
             [&] {
                 mLayout.setAlign(PrintCentred);
-                PrintRow(mSurface, mLayout, titles);
-                mLayout.ColumnAlign[1] = PrintLeft;
-                mLayout.ColumnAlign[2] = PrintLeft;
+                PrintTitleRow(mSurface, mLayout, titles);
+                alignData();
                 PrintRule(mSurface);
                 // After a page break the tests follow the rule at once.
                 if (std::exchange(firstPage, false))
@@ -392,20 +457,8 @@ void ReportBody::PrintHistory()
             },
     };
     paged.print(mSurface, count, [&](int test) {
-        PrintRow(mSurface, mLayout,
-                 QStringList{QString::number(test + 1), generalDate(history.Dates(test)),
-                             GetResString(calibration ? Text::CalBefore : Text::BumpTestResult)} +
-                     values(test, &clsHistory::Before));
-        PrintRow(
-            mSurface, mLayout,
-            QStringList{QString(), QString(), GetResString(calibration ? Text::CalAfter : Text::BumpConcentration)} +
-                values(test, &clsHistory::After));
-        if (bump) {
-            QStringList judges = {QString(), QString(), GetResString(Text::BumpJudge)};
-            for (int gas = 0; gas < kGasColumns; ++gas)
-                judges += holds(gas) ? judgeText(history.Judge(gas, test)) : kNoValueText;
-            PrintRow(mSurface, mLayout, judges);
-        }
+        for (int part = 0; part < rowsPerTest; ++part)
+            PrintRow(mSurface, mLayout, testRow(test, part));
     });
     PrintRule(mSurface, kClosingRuleWidth);
     mSurface.setDrawWidth(1);

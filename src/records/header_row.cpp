@@ -10,9 +10,6 @@ namespace {
 const QString kFindLog = QStringLiteral(
     "SELECT SeqNo FROM Log_head WHERE SerialNo = ? AND Types = ? AND StationID = ? AND UserID = ? AND Model = ?");
 
-/// What a Null MaxDate or MinDate reads as: NoData taken for a number of days.
-constexpr DateTime kNullGasDate = DateTime().addDays(GasValueCode::NoData);
-
 std::optional<qint64> seqNoOf(const std::optional<Row>& row)
 {
     return row ? std::optional(row->integer("SeqNo")) : std::nullopt;

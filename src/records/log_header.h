@@ -10,6 +10,9 @@ namespace kt410 {
 /// A record has room for two gases, although the instrument measures one.
 inline constexpr int kGasSlots = 2;
 
+/// What a Null MaxDate or MinDate of a stored log reads as: NoData taken for a number of days. It stands for no date.
+inline constexpr DateTime kNullGasDate = DateTime().addDays(GasValueCode::NoData);
+
 /// What a log's header says about one gas. A default one is cleared.
 struct GasSlot {
     QString Name;

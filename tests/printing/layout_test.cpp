@@ -208,6 +208,25 @@ TEST_F(PrintTest, EachAlignmentCodePlacesItsTextInItsColumn)
     EXPECT_NEAR(box("plain").left(), at(0.8), 1);
 }
 
+// A rule lies 30 twips below the row above it, and the next row starts at the rule's height.
+TEST_F(PrintTest, TheRowAfterARuleStartsAtTheRulesHeight)
+{
+    const PrintedDocument printed = printOnPage([](ReportSurface& surface) {
+        surface.setFont(reportFont());
+        ColumnLayout layout;
+        layout.setPositions(surface, {0, 1.0});
+        surface.CurrentY = 1000;
+        for (const QString row : {"first", "second"})
+            PrintRow(surface, layout, {row});
+        PrintRule(surface);
+        PrintRow(surface, layout, {"third"});
+    });
+    const auto top = [&](const QString& text) { return printed.wordsOf(0, text).at(0).box.top(); };
+    const double step = top("second") - top("first");
+    const double twip = 1.0 / 20;
+    EXPECT_NEAR(top("third") - top("second"), step + 30 * twip, 0.1);
+}
+
 // The coloured cells of an interval trend's table are its events, which are printed left-aligned.
 TEST_F(PrintTest, AnIntervalTrendsEventCellsAreLeftAlignedAndItsReadingsCentred)
 {
@@ -250,7 +269,9 @@ TEST_F(PrintTest, AFullAlarmTrendsTableUnderlinesTheAlarmMoment)
         QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1),
                                        "-png", "-singlefile", printed->path, picture});
         const QImage image(picture + ".png");
-        for (int y = int(top.bottom()); y <= int(bottom.top()); ++y) {
+        // The line lies at the top of the lower row, which the PDF tools may box a little higher; the row's glyphs
+        // start well over a point lower.
+        for (int y = int(top.bottom()); y <= int(bottom.top() + 1); ++y) {
             int dark = 0;
             for (int x = 0; x < image.width(); ++x)
                 dark += qGray(image.pixel(x, y)) < 128;
@@ -305,6 +326,46 @@ TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
         EXPECT_LT(only(shrunk).height(), fullSize.height()) << shrunk.toStdString();
         EXPECT_NEAR(baseline(only(shrunk)), baseline(fullSize), 0.3) << shrunk.toStdString();
     }
+}
+
+// A column has one size over the whole report: the largest at which every one of its cells fits, on every page.
+TEST_F(PrintTest, EveryCellOfAColumnIsPrintedInTheSizeOfItsWidestOnEveryPage)
+{
+    const QStringList titles = {"No.", "SerialNo", "UserID", "StationID", "CH4",
+                                "O2",  "-----",    "-----",  "-----",     "Last Download"};
+    constexpr int kRows = 160;
+    const std::shared_ptr<CellTable> table = longTable(titles, kRows, 1);
+    for (int row = 1; row <= kRows; ++row)
+        table->at(row, 2).text = QString("U%1").arg(row, 4, 10, QChar('0'));
+    // Only the last row's user needs a smaller size.
+    const QString wide = "USER-WITH-A-LONG-NAME";
+    table->at(kRows, 2).text = wide;
+    const std::optional<PrintedDocument> printed = print({.DataType = LogKind::LastCalibration, .table = table});
+    ASSERT_TRUE(printed);
+    ASSERT_GE(printed->pages.size(), 2);
+
+    // The box of a word, and the page it is on.
+    const auto find = [&](const QString& text) -> std::pair<int, QRectF> {
+        for (int page = 0; page < int(printed->words.size()); ++page) {
+            if (const std::vector<PdfWord> words = printed->wordsOf(page, text); !words.empty())
+                return {page, words[0].box};
+        }
+        ADD_FAILURE() << text.toStdString() << " is not printed whole";
+        return {};
+    };
+    const auto [widestPage, widest] = find(wide);
+    const double margin = 10 / 25.4 * 72;
+    EXPECT_LT(widest.right(), margin + 0.27 * (printed->pageSize.width() - 2 * margin));
+    for (const QString user : {"U0001", "U0002", "U0159"}) {
+        SCOPED_TRACE(user.toStdString());
+        const auto [page, box] = find(user);
+        EXPECT_NEAR(box.height(), widest.height(), 0.01);
+        if (user == "U0001") {
+            EXPECT_LT(page, widestPage);
+        }
+    }
+    // The other columns keep their size.
+    EXPECT_GT(find("R0001").second.height(), widest.height() * 1.2);
 }
 
 } // namespace

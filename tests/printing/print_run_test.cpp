@@ -254,6 +254,14 @@ TEST_F(PrintTest, JapaneseReportsShowTheirTexts)
     EXPECT_THAT(printed->text(), HasText("第一工場"));
     EXPECT_THAT(printed->text(), HasText("山田"));
     EXPECT_THAT(printed->text(), HasText("シリアル番号"));
+
+    // Every kanji reads back as itself, so that a reader finds and copies the texts: not as a radical of the same
+    // shape.
+    const std::optional<PrintedDocument> trend = print(requestFor(own.intervalTrend({.values = {1, 2, 3}})));
+    ASSERT_TRUE(trend);
+    for (const Text text : {Text::Property, Text::ColumnDateTime, Text::Maximum, Text::MaxDateTime, Text::Average,
+                            Text::SamplingDateTime})
+        EXPECT_THAT(trend->text(), HasText(GetResString(text)));
 }
 
 } // namespace

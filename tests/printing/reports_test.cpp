@@ -1,7 +1,9 @@
 #include "printing/print_fixture.h"
 
 #include "foundation/dates.h"
+#include "navigator/log_detail.h"
 #include "records/log_kinds.h"
+#include "support/table_lines.h"
 
 namespace kt410 {
 namespace {
@@ -42,6 +44,34 @@ TEST_F(PrintTest, ThePropertyBlockOfAnIntervalTrendFillsEveryCellThatApplies)
         EXPECT_EQ(cellsOf(printed->linesWith(label + " ").value(0)).value(1), "*****") << label.toStdString();
     EXPECT_EQ(cellsOf(printed->linesWith("Data Count").value(0)), (QStringList{"Data Count", "3"}));
     EXPECT_THAT(printed->linesWith("Sampling Date/Time").value(0), HasText("3/5/2024 8:00:00 AM to"));
+}
+
+// A Null time of a maximum is no time: the report shows it as the Data page and the Data View page do.
+TEST_F(PrintTest, ANullTimeOfAMaximumIsPrintedAsTheViewsShowIt)
+{
+    const LogRef log = writer.intervalTrend({.values = {10, 20, 30}});
+    database().execute("UPDATE Log_head SET Gas1MaxDate = NULL, Gas1MinDate = NULL WHERE SeqNo = ?", {log.SeqNo});
+    // The cell of `channel` in the row of `label`, in lines whose cells are split by "|".
+    const auto cellOf = [](const QStringList& lines, const QString& label, int channel) {
+        for (const QString& line : lines) {
+            const QStringList cells = line.split(u'|');
+            if (cells.value(0) == label)
+                return cells.value(1 + channel, cells.last());
+        }
+        return QString("no row");
+    };
+    Database db = database();
+    const QStringList dataPage = tableLines(logDetail(db, log, run.gTrendFolder));
+    const BrowseDatasType loaded = BrowseDatasType::load(run, log).value();
+    const QStringList dataView = tableLines(browseSummary(loaded, *browseTable(run, loaded), kBrowseSummary));
+    const std::optional<PrintedDocument> printed = print(requestFor(log));
+    ASSERT_TRUE(printed);
+    const auto reportCell = [&](const QString& label, int channel) {
+        return cellsOf(printed->linesWith(label).value(0)).value(1 + channel);
+    };
+    EXPECT_EQ(cellOf(dataPage, "Max Date/Time", 0), kNotApplicableText);
+    EXPECT_EQ(cellOf(dataView, "Max Date/Time", 0), kNotApplicableText);
+    EXPECT_EQ(reportCell("Max Date/Time", 0), kNotApplicableText);
 }
 
 // An alarm trend that the instrument recorded by interval sampling is titled and dated as a sampling.
