@@ -53,7 +53,7 @@ QStringList labels(std::initializer_list<Text> ids)
 class SampleWriter {
 public:
     SampleWriter(const LogRecord& record, const SampleTextFormat& format)
-        : mRecord(record), mHeader(record.header), mGas(record.gas()), mScale(scaleOf(mGas)), mFormat(format)
+        : mRecord(record), mHeader(record.header), mGas(record.gas().shown()), mScale(scaleOf(mGas)), mFormat(format)
     {
     }
 
@@ -264,7 +264,7 @@ private:
 
     const LogRecord& mRecord;
     const LogHeader& mHeader;
-    const GasSlot& mGas;
+    const GasSlot mGas; ///< as shown
     const GasScale mScale;
     const SampleTextFormat& mFormat;
     QString mText;

@@ -168,14 +168,8 @@ CellTable monthSummary(const LogSummary& log, const SummaryStyle& style)
 LogSummary summaryOf(const LogRecord& record)
 {
     LogSummary log{.kind = record.kind(), .header = record.header};
-    for (int channel = 0; channel < kGasColumns; ++channel) {
-        GasSlot& gas = log.gases[channel] = record.gas(channel);
-        // A time that was never stored is shown as no time, as the Data page shows it.
-        for (DateTime* date : {&gas.MaxDate, &gas.MinDate}) {
-            if (*date == kNullGasDate)
-                *date = kNoDate;
-        }
-    }
+    for (int channel = 0; channel < kGasColumns; ++channel)
+        log.gases[channel] = record.gas(channel).shown();
     if (const auto* trend = dynamic_cast<const TrendRecord*>(&record))
         log.dataCount = trend->DataCount();
     if (const auto* interval = dynamic_cast<const clsInterval*>(&record))

@@ -43,6 +43,16 @@ struct GasSlot {
 
     /// CH4(100%LEL), or kNoGasTitle.
     QString title() const { return GasRangeText(Name, Unit, Full, Point); }
+    /// As the views, reports and exports show it: a time that was never stored is no time.
+    GasSlot shown() const
+    {
+        GasSlot gas = *this;
+        for (DateTime* date : {&gas.MaxDate, &gas.MinDate}) {
+            if (*date == kNullGasDate)
+                *date = kNoDate;
+        }
+        return gas;
+    }
 };
 
 /// The head of a block in the instrument's memory, and a row of Log_head. A default one is cleared.

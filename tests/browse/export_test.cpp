@@ -109,6 +109,15 @@ TEST_F(Export, AGasWithoutReadingsOrSwitchedOffHasDashesForItsFigures)
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
+TEST_F(Export, AMaximumOrMinimumWithoutATimeIsWrittenWithoutOne)
+{
+    const LogRef log = writer.intervalTrend({.values = {10, 20, 30}});
+    database().execute("UPDATE Log_head SET Gas1MaxDate = NULL, Gas1MinDate = NULL WHERE SeqNo = ?", {log.SeqNo});
+    open(log);
+    const QString stars(kNotApplicableText);
+    EXPECT_THAT(exported(ui), HasText(",30 %LEL," + stars + ",10 %LEL," + stars + ","));
+}
+
 TEST_F(Export, ProposesTheLastFileWithTheSuffixOfTheView)
 {
     open(trendWithAlarm());
