@@ -11,6 +11,7 @@ checks what it should have left behind: the database, the files and the instrume
 import argparse
 import json
 import os
+import select
 import shutil
 import signal
 import sqlite3
@@ -226,8 +227,10 @@ class Day:
             self.xvfb = self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
                                     "tcp"], pass_fds=[write], stderr=open(self.path("xvfb.log"), "a"))
             os.close(write)
-            self.display = ":" + os.read(read, 64).decode().strip()
-            os.close(read)
+            try:
+                self.display = ":" + self.display_number(read)
+            finally:
+                os.close(read)
             try:
                 self.check_display()
                 return self.display
@@ -235,6 +238,21 @@ class Day:
                 print(f"user's day: {failure}", file=sys.stderr)
                 os.killpg(self.xvfb.pid, signal.SIGKILL)
         raise Failed(f"no virtual display answered in {attempts} attempts")
+
+    @staticmethod
+    def display_number(pipe):
+        """The number that Xvfb writes when its display is ready. The newline after it comes in a write of its own,
+        and Xvfb gives up its display if that write fails, so the pipe stays open until the newline or its end."""
+        number = b""
+        end = time.time() + TIMEOUT
+        while not number.endswith(b"\n"):
+            if not select.select([pipe], [], [], max(0.0, end - time.time()))[0]:
+                raise Failed("the virtual display did not give its number")
+            chunk = os.read(pipe, 64)
+            if not chunk:
+                break
+            number += chunk
+        return number.decode().strip()
 
     def check_display(self):
         """The virtual display is still there and answers."""
