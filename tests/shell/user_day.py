@@ -98,13 +98,14 @@ class Screen:
     def find(self, role, name=None, within=None, starts=False, timeout=TIMEOUT):
         return wait_for(f"{role} {name!r}", lambda: self.find_now(role, name, within, starts), timeout)
 
-    def window(self, name, timeout=TIMEOUT):
-        """A dialog or message box of the program."""
+    def window(self, name, holding=None, timeout=TIMEOUT):
+        """A dialog or message box of the program; with `holding`, the one of that name that shows that label."""
 
         def top():
             for node in self.application() or []:
                 if node.getRoleName() in ("dialog", "alert") and node.name == name and self.showing(node):
-                    return node
+                    if holding is None or self.find_now("label", holding, within=node):
+                        return node
             return None
 
         return wait_for(f"the window {name!r}", top, timeout)
@@ -150,6 +151,10 @@ class Screen:
         """Does what closes the windows, and waits until the X server no longer shows them."""
         action()
         wait_for("a window to close", lambda: not self.mapped() & windows)
+
+    def settled(self):
+        """Waits until the X server shows the main window alone: no splash, dialog or menu is left over it."""
+        wait_for("the main window alone", lambda: len(self.mapped()) == 1)
 
     def shot(self, path):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display], capture_output=True)
@@ -364,10 +369,11 @@ class Day:
         screen.type(NEW_STATION)
         question = screen.opening(lambda: screen.click(screen.find("push button", "Update", within=page)))
         yes = screen.find("push button", "Yes", within=screen.window("Update"))
-        upload = screen.opening(lambda: screen.closing(question, lambda: screen.click(yes)))
-        done = screen.window("Upload")
-        screen.find("label", "Upload Complete.", within=done)
-        screen.closing(upload, lambda: screen.click(screen.find("push button", "OK", within=done)))
+        # The progress window of the upload bears the same title as the message that follows it.
+        screen.closing(question, lambda: screen.click(yes))
+        done = screen.window("Upload", holding="Upload Complete.")
+        screen.click(screen.find("push button", "OK", within=done))
+        screen.settled()
         if self.instrument()["stationId"] != NEW_STATION:
             raise Failed(f"the instrument's station ID is {self.instrument()['stationId']!r}")
 
@@ -428,6 +434,8 @@ def main():
     try:
         for step in steps:
             print(f"user's day: {step.__name__}", flush=True)
+            if hasattr(day, "screen"):
+                day.screen.settled()
             step()
             passed += 1
     except Exception as failure:
