@@ -104,7 +104,7 @@ TEST_F(GridTest, ARefusedEntryStaysInItsEditorUntilItIsCorrectedOrGivenUp)
     typeIntoCell(&grid, 1, 1, "bad");
     EXPECT_FALSE(grid.commitEdit());
     clickCell(&grid, 2, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 1; }, kPatienceMs));
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->text(), "bad");
 

@@ -249,7 +249,7 @@ TEST_F(TrendPictures, OnPaperOnlyTheAlarmMomentIsMarked)
 
     QProcess reader;
     reader.start("pdftotext", {"-layout", path, "-"});
-    ASSERT_TRUE(reader.waitForFinished());
+    ASSERT_TRUE(reader.waitForFinished(kPatienceMs));
     const QString text = reader.readAllStandardOutput().simplified();
     EXPECT_THAT(text, HasText("Data Browse (05080000) - Alarm Trend"));
     EXPECT_THAT(text, HasText("05-Mar-24 08:00:00 to 05-Mar-24 09:59:50"));

@@ -31,7 +31,10 @@ struct PrintButtons : MainWindowTest {
         }
         QProcess reader;
         reader.start("pdftotext", {"-layout", QDir(pdfs.path()).filePath(files.first()), "-"});
-        reader.waitForFinished();
+        if (!reader.waitForFinished(kPatienceMs)) {
+            ADD_FAILURE() << "pdftotext did not end";
+            return {};
+        }
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
 

@@ -11,6 +11,7 @@ checks what it should have left behind: the database, the files and the instrume
 import argparse
 import json
 import os
+import select
 import shutil
 import signal
 import sqlite3
@@ -43,11 +44,17 @@ def wait_for(what, test, timeout=TIMEOUT, every=0.2):
 
 
 class Screen:
-    """The program's windows as the accessibility bus shows them, and the mouse and keys of the X server."""
+    """The program's windows as the accessibility bus shows them, and the mouse and keys of the X server.
 
-    def __init__(self, pyatspi, display):
+    The mouse and the keys go through the X server in order, so a step need not wait for the one before it to be
+    taken; but the X server sends a click to the window that is on top at that point when it takes the click. So a step
+    that opens or closes a window waits until the X server shows that window or no longer does, before the next click.
+    """
+
+    def __init__(self, pyatspi, display, program):
         self.atspi = pyatspi
         self.display = display
+        self.program = program
 
     def application(self):
         for application in self.atspi.Registry.getDesktop(0):
@@ -91,13 +98,14 @@ class Screen:
     def find(self, role, name=None, within=None, starts=False, timeout=TIMEOUT):
         return wait_for(f"{role} {name!r}", lambda: self.find_now(role, name, within, starts), timeout)
 
-    def window(self, name, timeout=TIMEOUT):
-        """A dialog or message box of the program."""
+    def window(self, name, holding=None, timeout=TIMEOUT):
+        """A dialog or message box of the program; with `holding`, the one of that name that shows that label."""
 
         def top():
             for node in self.application() or []:
                 if node.getRoleName() in ("dialog", "alert") and node.name == name and self.showing(node):
-                    return node
+                    if holding is None or self.find_now("label", holding, within=node):
+                        return node
             return None
 
         return wait_for(f"the window {name!r}", top, timeout)
@@ -119,15 +127,34 @@ class Screen:
         x, y, width, height = self.extents(node)
         self.xdotool("mousemove", "--sync", x + width // 2, y + height // 2)
         self.xdotool("click", "--repeat", 2 if double else 1, "--delay", 80, button)
-        time.sleep(0.3)
 
     def keys(self, *names):
         self.xdotool("key", "--delay", 60, *names)
-        time.sleep(0.3)
 
     def type(self, text):
         self.xdotool("type", "--delay", 40, text)
-        time.sleep(0.3)
+
+    def mapped(self):
+        """The program's windows that the X server shows, with the menus and lists that drop down, which the
+        accessibility bus leaves out."""
+        answer = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid)],
+                                env={**os.environ, "DISPLAY": self.display}, capture_output=True, text=True)
+        return set(answer.stdout.split())
+
+    def opening(self, action):
+        """Does what opens one or more windows, and waits until the X server shows them; gives them back."""
+        before = self.mapped()
+        action()
+        return wait_for("a window to open", lambda: self.mapped() - before)
+
+    def closing(self, windows, action):
+        """Does what closes the windows, and waits until the X server no longer shows them."""
+        action()
+        wait_for("a window to close", lambda: not self.mapped() & windows)
+
+    def settled(self):
+        """Waits until the X server shows the main window alone: no splash, dialog or menu is left over it."""
+        wait_for("the main window alone", lambda: len(self.mapped()) == 1)
 
     def shot(self, path):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display], capture_output=True)
@@ -209,7 +236,7 @@ class Day:
 
         import pyatspi  # only now, so that it talks to this run's bus
 
-        self.screen = Screen(pyatspi, display)
+        self.screen = Screen(pyatspi, display, self.program)
         wait_for("the main window", lambda: self.program_alive() and self.screen.find_now("push button",
                                                                                        "Complete Download"))
 
@@ -226,8 +253,10 @@ class Day:
             self.xvfb = self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
                                     "tcp"], pass_fds=[write], stderr=open(self.path("xvfb.log"), "a"))
             os.close(write)
-            self.display = ":" + os.read(read, 64).decode().strip()
-            os.close(read)
+            try:
+                self.display = ":" + self.display_number(read)
+            finally:
+                os.close(read)
             try:
                 self.check_display()
                 return self.display
@@ -235,6 +264,21 @@ class Day:
                 print(f"user's day: {failure}", file=sys.stderr)
                 os.killpg(self.xvfb.pid, signal.SIGKILL)
         raise Failed(f"no virtual display answered in {attempts} attempts")
+
+    @staticmethod
+    def display_number(pipe):
+        """The number that Xvfb writes when its display is ready. The newline after it comes in a write of its own,
+        and Xvfb gives up its display if that write fails, so the pipe stays open until the newline or its end."""
+        number = b""
+        end = time.time() + TIMEOUT
+        while not number.endswith(b"\n"):
+            if not select.select([pipe], [], [], max(0.0, end - time.time()))[0]:
+                raise Failed("the virtual display did not give its number")
+            chunk = os.read(pipe, 64)
+            if not chunk:
+                break
+            number += chunk
+        return number.decode().strip()
 
     def check_display(self):
         """The virtual display is still there and answers."""
@@ -253,11 +297,13 @@ class Day:
         button = screen.find("push button", "Complete Download")
         wait_for("the connection", lambda: screen.enabled(button))
         screen.click(button)
-        wait_for("the download to end", lambda: all(self.rows(t) == n for t, n in STORED.items()) and
-                 screen.enabled(screen.find("push button", "Complete Download")))
-        log = screen.text(screen.find("text", "Download"))
-        if "Snap Shot Data Download Complete" not in log:
-            raise Failed(f"the communication log does not report the download:\n{log}")
+        log = lambda: screen.text(screen.find("text", "Download"))
+        try:
+            wait_for("the download to end", lambda: all(self.rows(t) == n for t, n in STORED.items()) and
+                     screen.enabled(screen.find("push button", "Complete Download")) and
+                     "Snap Shot Data Download Complete" in log())
+        except Failed as failure:
+            raise Failed(f"{failure}; the communication log:\n{log()}")
         if self.instrument()["memoryCleared"]:
             raise Failed("a manual download cleared the logger")
 
@@ -281,7 +327,7 @@ class Day:
 
     def export_log(self):
         screen = self.screen
-        screen.click(screen.find("push button", "Export"))
+        save_as = screen.opening(lambda: screen.click(screen.find("push button", "Export")))
         dialog = screen.window("Save As")
         name = screen.find("text", "File name:", within=dialog)
         if screen.text(name) != "Sample.csv":
@@ -290,7 +336,7 @@ class Day:
         screen.keys("ctrl+a")
         target = self.path("day.csv")
         screen.type(target)
-        screen.keys("Return")
+        screen.closing(save_as, lambda: screen.keys("Return"))
         wait_for("the exported file", lambda: os.path.exists(target))
         with open(target, encoding="utf-8", newline="") as exported:
             lines = exported.read().split("\r\n")
@@ -300,12 +346,13 @@ class Day:
 
     def print_log(self):
         screen = self.screen
-        screen.click(screen.find("push button", "Print", within=screen.find("panel", "Data View", starts=True)))
+        view = screen.find("panel", "Data View", starts=True)
+        printers = screen.opening(lambda: screen.click(screen.find("push button", "Print", within=view)))
         dialog = screen.window("Printer List")
-        screen.click(screen.find("combo box", within=dialog))
-        screen.keys("Down", "Return")
+        listing = screen.opening(lambda: screen.click(screen.find("combo box", within=dialog)))
+        screen.closing(listing, lambda: screen.keys("Down", "Return"))
         screen.find("combo box", "PDF", within=dialog)
-        screen.click(screen.find("push button", "OK", within=dialog))
+        screen.closing(printers, lambda: screen.click(screen.find("push button", "OK", within=dialog)))
         report = wait_for("the printed report", lambda: sorted(os.listdir(self.pdf_folder)))
         text = subprocess.run(["pdftotext", "-layout", os.path.join(self.pdf_folder, report[0]), "-"],
                               capture_output=True, text=True, check=True).stdout
@@ -320,11 +367,13 @@ class Day:
         screen.click(station)
         screen.keys("ctrl+a")
         screen.type(NEW_STATION)
-        screen.click(screen.find("push button", "Update", within=page))
-        screen.click(screen.find("push button", "Yes", within=screen.window("Update")))
-        done = screen.window("Upload")
-        screen.find("label", "Upload Complete.", within=done)
+        question = screen.opening(lambda: screen.click(screen.find("push button", "Update", within=page)))
+        yes = screen.find("push button", "Yes", within=screen.window("Update"))
+        # The progress window of the upload bears the same title as the message that follows it.
+        screen.closing(question, lambda: screen.click(yes))
+        done = screen.window("Upload", holding="Upload Complete.")
         screen.click(screen.find("push button", "OK", within=done))
+        screen.settled()
         if self.instrument()["stationId"] != NEW_STATION:
             raise Failed(f"the instrument's station ID is {self.instrument()['stationId']!r}")
 
@@ -336,14 +385,15 @@ class Day:
         screen.click(screen.find("table cell", "Leak Check Snap Log", within=tree))
         sample = screen.find("table cell", "lk", starts=True, within=page)
         screen.click(sample)
-        screen.click(sample, button=3)
-        screen.keys("Down", "Return")
+        menu = screen.opening(lambda: screen.click(sample, button=3))
+        password = screen.opening(lambda: screen.closing(menu, lambda: screen.keys("Down", "Return")))
         dialog = screen.window("Password")
         screen.click(screen.find("password text", within=dialog))
         screen.type(PASSWORD)
-        screen.click(screen.find("push button", "Continue", within=dialog))
-        question = screen.window("Delete Sample")
-        screen.click(screen.find("push button", "Yes", within=question))
+        go_on = screen.find("push button", "Continue", within=dialog)
+        question = screen.opening(lambda: screen.closing(password, lambda: screen.click(go_on)))
+        yes = screen.find("push button", "Yes", within=screen.window("Delete Sample"))
+        screen.closing(question, lambda: screen.click(yes))
         wait_for("the deletion", lambda: self.rows("Leak") == 0)
         if self.rows("SnapShot") != STORED["SnapShot"]:
             raise Failed("deleting the leak checks took other logs with them")
@@ -384,6 +434,8 @@ def main():
     try:
         for step in steps:
             print(f"user's day: {step.__name__}", flush=True)
+            if hasattr(day, "screen"):
+                day.screen.settled()
             step()
             passed += 1
     except Exception as failure:

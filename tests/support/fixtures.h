@@ -27,6 +27,10 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out)
 
 namespace kt410 {
 
+/// How long a test waits for what another process or a queued event does, in milliseconds: only a safety net, long
+/// enough for a sanitizer build on a machine whose every core is busy, and shorter than the time limit of a test.
+constexpr int kPatienceMs = 120'000;
+
 inline void PrintTo(DateTime date, std::ostream* out)
 {
     *out << date.storageText().toStdString();
