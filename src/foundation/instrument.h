@@ -142,8 +142,9 @@ public:
     /// The unit index under which this instrument's sensors are listed.
     int sensorUnit() const;
 
-    /// Replaces this instrument's row in the table of latest calibrations. Throws Failure and then changes nothing.
-    void HistoryUpdate(const QString& databasePath) const;
+    /// Replaces this instrument's row in the table of latest calibrations, written at `writeDate`. Throws Failure and
+    /// then changes nothing.
+    void HistoryUpdate(const QString& databasePath, DateTime writeDate) const;
 
 private:
     template <typename T>

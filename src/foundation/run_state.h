@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QString>
 
 namespace kt410 {
@@ -21,6 +23,9 @@ struct RunState {
     bool gServiceMode = false;
     bool gOptionServiceLayout = false;
     bool NewDataMessageSwitch = false;
+
+    /// What tells the time and lets it pass: the PC's clock, or a test's. Whoever sets it keeps it alive.
+    Clock* clock = &systemClock();
 };
 
 } // namespace kt410
