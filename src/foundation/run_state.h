@@ -9,7 +9,7 @@ namespace kt410 {
 /// In the program folder.
 inline constexpr char kSerialLogFileName[] = "SerialLog.log";
 
-/// The paths and switches of this run. Nothing here is saved.
+/// The paths and switches of this run, and its clock. Nothing here is saved.
 struct RunState {
     QString gProgramFolder; ///< the current folder at the start
     QString gBaseFolderArg; ///< -D:
