@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool cleared = false;
     QString zeroResult;
     QString spanResult;
-    std::vector<Command> commands = command::information(instrument, true);
+    std::vector<Command> commands = command::information(instrument, systemClock(), true);
     commands.push_back(command::latestCalibration(instrument));
     commands.push_back(command::model(model));
     commands.push_back(command::reading(reading));

@@ -143,8 +143,8 @@ void measure()
 
     RunState run;
     run.gProgramFolder = folder.path();
-    SystemClock clock;
-    uclQmif link(run, clock);
+    Clock& clock = *run.clock;
+    uclQmif link(run);
     link.setSerialComm(true);
     link.setCommPort(portPath);
     link.setHandshaking(Handshake::Hardware);

@@ -74,9 +74,9 @@ QString formatDate(DateTime date, QStringView pattern)
     return text;
 }
 
-QString elapsedSince(DateTime start)
+QString elapsedSince(DateTime start, DateTime now)
 {
-    return formatDate(DateTime().addSecs(std::max<qint64>(start.secsTo(DateTime::now()), 0)), u"hh:nn:ss");
+    return formatDate(DateTime().addSecs(std::max<qint64>(start.secsTo(now), 0)), u"hh:nn:ss");
 }
 
 } // namespace kt410

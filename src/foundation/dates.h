@@ -17,7 +17,7 @@ QString formatDate(DateTime date, QStringView pattern);
 /// The pattern of dates in exported and copied text.
 inline constexpr QStringView kExportDatePattern = u"yyyy/mm/dd hh:nn:ss";
 
-/// The time since `start` as "hh:nn:ss".
-QString elapsedSince(DateTime start);
+/// The time from `start` to `now` as "hh:nn:ss".
+QString elapsedSince(DateTime start, DateTime now);
 
 } // namespace kt410

@@ -81,7 +81,7 @@ int clsInstrument::sensorUnit() const
     return std::min(UnitType, kLastSensorUnit);
 }
 
-void clsInstrument::HistoryUpdate(const QString& databasePath) const
+void clsInstrument::HistoryUpdate(const QString& databasePath, DateTime writeDate) const
 {
     Database database = openLogDatabase(databasePath);
     Transaction transaction(database);
@@ -91,7 +91,7 @@ void clsInstrument::HistoryUpdate(const QString& databasePath) const
                                     {"SerialNo", SerialNo()},
                                     {"UserID", UserID()},
                                     {"StationID", StationID()},
-                                    {"WriteDates", DateTime::now()},
+                                    {"WriteDates", writeDate},
                                     {"CalLimit", CalLimit()},
                                     {"Gas1Name", GasName(0)},
                                     {"Gas1Desit", GasDesit(0)},

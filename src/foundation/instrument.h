@@ -146,8 +146,9 @@ public:
     /// than the gas's.
     int AutoCalPoint(int channel) const { return std::max(GasPoint(channel), LS_Point(sensorUnit(), LSindex)); }
 
-    /// Replaces this instrument's row in the table of latest calibrations. Throws Failure and then changes nothing.
-    void HistoryUpdate(const QString& databasePath) const;
+    /// Replaces this instrument's row in the table of latest calibrations, written at `writeDate`. Throws Failure and
+    /// then changes nothing.
+    void HistoryUpdate(const QString& databasePath, DateTime writeDate) const;
 
 private:
     template <typename T>

@@ -54,7 +54,7 @@ void LatestPane::refill()
 
     Database database = openLogDatabase(mContext.run.gDatabasePath);
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
-    const DueRules rules{DateTime::now(), mContext.settings.gLimitDays.value_or(0)};
+    const DueRules rules{mContext.run.clock->now(), mContext.settings.gLimitDays.value_or(0)};
     showListing(listLatest(instruments, mDescription.source, view(), rules));
     mPrint->setEnabled(view() != LatestHistView::Record);
     if (instruments.empty())

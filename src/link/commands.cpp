@@ -50,11 +50,14 @@ void parseUnit(Fields& in, clsInstrument& out)
     out.setDummySerial(in.rest());
 }
 
-void parseClock(Fields& in, clsInstrument& out)
+/// The offset is taken from the PC's clock as the reply arrives.
+Parser instrumentClock(const Clock& clock)
 {
-    out.SysDate = in.date();
-    in.require(out.SysDate != kNoDate);
-    out.SysDateOffset = double(out.SysDate.secsTo(DateTime::now())) / DateTime::kSecondsPerDay;
+    return [&clock](Fields& in, clsInstrument& out) {
+        out.SysDate = in.date();
+        in.require(out.SysDate != kNoDate);
+        out.SysDateOffset = double(out.SysDate.secsTo(clock.now())) / DateTime::kSecondsPerDay;
+    };
 }
 
 void parseGas(Fields& in, clsInstrument& out)
@@ -149,7 +152,7 @@ bool isUpperHexDigit(QChar c)
 
 } // namespace
 
-std::vector<Command> information(clsInstrument& instrument, bool serviceMode)
+std::vector<Command> information(clsInstrument& instrument, const Clock& clock, bool serviceMode)
 {
     std::vector<Command> commands;
     const auto add = [&](const QString& request, Parser parse) {
@@ -160,7 +163,7 @@ std::vector<Command> information(clsInstrument& instrument, bool serviceMode)
     add("UT,R,", parseUnit);
     add("XS,R,****,", id(&clsInstrument::setStationID, kIdLength));
     add("XZ,R,****,", id(&clsInstrument::setUserID, kIdLength));
-    add(kClockRequest, parseClock);
+    add(kClockRequest, instrumentClock(clock));
     add("GS,R,", parseGas);
     add("A1,R,", level(&clsInstrument::setWarning));
     add("A2,R,", level(&clsInstrument::setAlarm));

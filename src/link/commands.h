@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/instrument.h"
+#include "platform/clock.h"
 
 #include <functional>
 #include <optional>
@@ -25,8 +26,8 @@ namespace command {
 inline constexpr char kClockRequest[] = "HC,R";
 inline constexpr int kMaxDumpLines = 10000;
 
-/// The information read, in order. None of these touches a change flag.
-std::vector<Command> information(clsInstrument& instrument, bool serviceMode);
+/// The information read, in order. None of these touches a change flag. The clock's reply is compared with `clock`.
+std::vector<Command> information(clsInstrument& instrument, const Clock& clock, bool serviceMode);
 Command latestCalibration(clsInstrument& instrument);
 
 Command model(QString& name);

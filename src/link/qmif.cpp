@@ -25,11 +25,11 @@ int infraredErrorCode(PortFailure::Reason reason)
 
 } // namespace
 
-uclQmif::uclQmif(const RunState& run, Clock& clock, std::unique_ptr<BytePort> port)
-    : mRun(run), mClock(clock), mLog(run), mPort(std::move(port)),
-      mExchange(std::make_unique<Exchange>(*mPort, clock, mLog)),
-      mConnection(std::make_unique<Connection>(*mPort, *mExchange, clock, mLog)),
-      mReadingTimer(clock.makeTimer([this] { requestReading(); }))
+uclQmif::uclQmif(const RunState& run, std::unique_ptr<BytePort> port)
+    : mRun(run), mClock(*run.clock), mLog(run), mPort(std::move(port)),
+      mExchange(std::make_unique<Exchange>(*mPort, mClock, mLog)),
+      mConnection(std::make_unique<Connection>(*mPort, *mExchange, mClock, mLog)),
+      mReadingTimer(mClock.makeTimer([this] { requestReading(); }))
 {
     mExchange->onSent = [this] { emit StsTransmit(); };
     mExchange->onIdle = [this] { emit StsIdle(); };

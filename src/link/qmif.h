@@ -58,9 +58,12 @@ class uclQmif : public QObject {
     Q_OBJECT
 
 public:
-    /// `run` (for the program folder and service mode) and `clock` must outlive the link.
-    uclQmif(const RunState& run, Clock& clock, std::unique_ptr<BytePort> port = makeSerialPort());
+    /// `run` (for the program folder, service mode and the clock) and its clock must outlive the link.
+    explicit uclQmif(const RunState& run, std::unique_ptr<BytePort> port = makeSerialPort());
     ~uclQmif() override;
+
+    /// The run's clock, which the link waits on and dates its lines by.
+    Clock& clock() const { return mClock; }
 
     /// The link has nothing to show.
     bool Visible = false;

@@ -117,7 +117,7 @@ bool uclQmif::GetInstrument(clsInstrument& instrument)
 {
     instrument.FailLine.clear();
     return operateConnected([&] {
-        for (const Command& command : command::information(instrument, mRun.gServiceMode)) {
+        for (const Command& command : command::information(instrument, mClock, mRun.gServiceMode)) {
             try {
                 ask(command, LinkStatus::ReadSent, &uclQmif::InstMessage);
             } catch (const LinkFailure& failure) {
@@ -133,7 +133,7 @@ bool uclQmif::GetInstrument(clsInstrument& instrument)
 bool uclQmif::GetInstPart(const QString& request, clsInstrument& instrument)
 {
     return operateConnected([&] {
-        const auto commands = command::information(instrument, true);
+        const auto commands = command::information(instrument, mClock, true);
         const auto found = std::ranges::find(commands, request, &Command::request);
         if (found == commands.end())
             throw LinkFailure(LinkError::Unsendable, request);
@@ -177,7 +177,7 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
 bool uclQmif::GetRomDump2(const QString& listPath)
 {
     return operateConnected([&] {
-        const DateTime start = DateTime::now();
+        const DateTime start = mClock.now();
         AtomicFile file(listPath);
         const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
         addLine(ModelName() + " Flash Dump List");
@@ -192,14 +192,14 @@ bool uclQmif::GetRomDump2(const QString& listPath)
                 break;
             addLine(line);
         }
-        addLine("Total Download Time = " + elapsedSince(start));
+        addLine("Total Download Time = " + elapsedSince(start, mClock.now()));
         file.commit();
     });
 }
 
 bool uclQmif::SetInstrument(clsInstrument& instrument)
 {
-    const DateTime start = DateTime::now();
+    const DateTime start = mClock.now();
     const bool done = operateConnected([&] {
         const auto writes = command::flaggedSettings(instrument);
         if (writes.empty())
@@ -212,9 +212,9 @@ bool uclQmif::SetInstrument(clsInstrument& instrument)
             write.clearFlag();
     });
     if (done)
-        AddLog(GetResString(Text::SerialUploadFinished, DateTime::now(), elapsedSince(start)));
+        AddLog(GetResString(Text::SerialUploadFinished, mClock.now(), elapsedSince(start, mClock.now())));
     else if (mError != LinkError::NothingFlagged)
-        AddLog(GetResString(Text::SerialUploadFailed, DateTime::now()));
+        AddLog(GetResString(Text::SerialUploadFailed, mClock.now()));
     return done;
 }
 
@@ -274,7 +274,7 @@ bool uclQmif::calibrate(const std::function<void()>& steps)
 {
     const bool done = operateConnected(steps);
     if (!done)
-        AddLog(GetResString(Text::SerialCalibrationFailed, DateTime::now()));
+        AddLog(GetResString(Text::SerialCalibrationFailed, mClock.now()));
     return done;
 }
 

@@ -60,6 +60,12 @@ InstrumentSession::InstrumentSession(uclQmif& link) : mLink(link)
     });
 }
 
+void InstrumentSession::editInstrument(const std::function<void(clsInstrument&)>& edit)
+{
+    edit(mInstrument);
+    emit stateChanged();
+}
+
 void InstrumentSession::setBusy(bool busy)
 {
     mBusy = busy;
@@ -101,7 +107,7 @@ std::optional<QString> InstrumentSession::readSerialNo()
 bool InstrumentSession::DownloadDumpList(const QString& listPath)
 {
     emit AddLog(GetResString(Text::DumpListStart), LogColor::Brown);
-    const DateTime start = DateTime::now();
+    const DateTime start = mLink.clock().now();
     mLink.AddLog(GetResString(Text::SerialDumpListStart, start));
     if (!mLink.GetRomDump2(listPath)) {
         const QString line = GetResString(Text::DumpListDownloadFailed, mLink.errorText());
@@ -109,7 +115,8 @@ bool InstrumentSession::DownloadDumpList(const QString& listPath)
         emit AddLog(line, LogColor::Red);
         return false;
     }
-    mLink.AddLog(GetResString(Text::SerialDumpListFinished, DateTime::now(), elapsedSince(start)));
+    mLink.AddLog(
+        GetResString(Text::SerialDumpListFinished, mLink.clock().now(), elapsedSince(start, mLink.clock().now())));
     emit AddLog(GetResString(Text::DumpListFinished), LogColor::Brown);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QRgb>
 
+#include <functional>
 #include <optional>
 
 namespace kt410 {
@@ -55,7 +56,9 @@ public:
     uclQmif& link() const { return mLink; }
 
     /// The current instrument, with the edits that have not been sent yet.
-    clsInstrument mInstrument;
+    const clsInstrument& instrument() const { return mInstrument; }
+    /// Changes the current instrument, and tells whoever shows it.
+    void editInstrument(const std::function<void(clsInstrument&)>& edit);
     /// What was last read from the instrument or written to it. Logs are stored under these IDs.
     const clsInstrument& confirmedInstrument() const { return mConfirmed; }
 
@@ -81,8 +84,8 @@ public:
     bool DownloadDumpList(const QString& listPath);
 
 signals:
-    /// isConnected(), isRead(), isBusy() or confirmedInstrument() may have changed. It can come in the middle of an
-    /// operation, so a handler only updates what it shows.
+    /// isConnected(), isRead(), isBusy(), instrument() or confirmedInstrument() may have changed. It can come in the
+    /// middle of an operation, so a handler only updates what it shows.
     void stateChanged();
     /// A line for the on-screen log. Anybody may call it.
     void AddLog(const QString& text, kt410::LogColor color);
@@ -91,6 +94,7 @@ private:
     void setBusy(bool busy);
 
     uclQmif& mLink;
+    clsInstrument mInstrument;
     clsInstrument mConfirmed;
     bool mBusy = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTimer>
 
 namespace kt410 {
@@ -39,6 +40,12 @@ void Clock::pause(Duration length)
     waitFor([] { return false; }, length);
 }
 
+DateTime SystemClock::now() const
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    return {local.date(), local.time()};
+}
+
 std::unique_ptr<Timer> SystemClock::makeTimer(std::function<void()> onTimeout)
 {
     return std::make_unique<SystemTimer>(std::move(onTimeout));
@@ -56,6 +63,12 @@ void SystemClock::waitUntil(const Condition& done)
     // Not a QEventLoop, which refuses to run once the program has been asked to quit.
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+Clock& systemClock()
+{
+    static SystemClock clock;
+    return clock;
 }
 
 } // namespace kt410

@@ -1,7 +1,5 @@
 #include "platform/date_time.h"
 
-#include <QDateTime>
-
 #include <cmath>
 
 namespace kt410 {
@@ -33,12 +31,6 @@ int digits(QStringView text, int start, int count)
 DateTime::DateTime(QDate date, QTime time)
     : mSeconds((date.toJulianDay() - kJulianDayOfDayZero) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000)
 {
-}
-
-DateTime DateTime::now()
-{
-    const QDateTime local = QDateTime::currentDateTime();
-    return {local.date(), local.time()};
 }
 
 std::optional<DateTime> DateTime::fromParts(int year, int month, int day, int hour, int minute, int second)

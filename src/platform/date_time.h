@@ -20,7 +20,6 @@ public:
     /// Both must be valid; see fromParts() for numbers from outside.
     DateTime(QDate date, QTime time);
 
-    static DateTime now();
     /// Nothing unless the numbers name a real second in the years 1 to 9999.
     static std::optional<DateTime> fromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                              int second = 0);

@@ -114,7 +114,7 @@ QFont reportFont()
     return font;
 }
 
-void PrintHeader(ReportSurface& surface, const QString& kindText)
+void PrintHeader(ReportSurface& surface, const QString& kindText, DateTime today)
 {
     surface.setFont(reportFont());
     surface.setFontSize(kTitleSize);
@@ -124,9 +124,9 @@ void PrintHeader(ReportSurface& surface, const QString& kindText)
     surface.Print("KT-410 Data Logger");
     surface.Print(kindText);
     surface.setFontSize(kTextSize);
-    const QString today = generalDate(DateTime::now());
-    surface.CurrentX = surface.ScaleWidth() - surface.TextWidth(today) - kHeaderRightMargin;
-    surface.Print(today, true);
+    const QString date = generalDate(today);
+    surface.CurrentX = surface.ScaleWidth() - surface.TextWidth(date) - kHeaderRightMargin;
+    surface.Print(date, true);
     surface.setBold(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/date_time.h"
 #include "printing/report_surface.h"
 
 #include <QStringList>
@@ -40,7 +41,7 @@ QFont reportFont();
 
 /// The title line with the kind of the report and today's date at the right. Leaves the surface in the report font
 /// at 9 points, not bold, at the start of the next line.
-void PrintHeader(ReportSurface& surface, const QString& kindText);
+void PrintHeader(ReportSurface& surface, const QString& kindText, DateTime today);
 
 /// One row of cells in the columns of `layout`, each in the size of its column, then down by a row step. A text that
 /// would still touch its neighbour is drawn smaller until it fits; the positions stay.

@@ -88,7 +88,7 @@ QString ReportBody::kindText() const
 
 void ReportBody::PrintHeader()
 {
-    kt410::PrintHeader(mSurface, kindText());
+    kt410::PrintHeader(mSurface, kindText(), mRun.clock->now());
 }
 
 const Table& ReportBody::table() const

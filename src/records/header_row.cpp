@@ -51,8 +51,8 @@ GasSlot readGasSlot(const Row& row, int channel)
 } // namespace
 
 HeaderRow::HeaderRow(const LogRecord& record)
-    : header(record.header), mKind(record.kind()), mModel(record.ModelName), mRomNumber(record.Instrument->RomNumber),
-      mRecordHasError(record.Error)
+    : header(record.header), writeDate(record.now()), mKind(record.kind()), mModel(record.ModelName),
+      mRomNumber(record.Instrument->RomNumber), mRecordHasError(record.Error)
 {
     header.UserID = DashIfBlank(header.UserID, IdKind::User);
     header.StationID = DashIfBlank(header.StationID, IdKind::Station);
@@ -135,7 +135,7 @@ int HeaderRow::insert(Database& database) const
 int HeaderRow::storeRunningLog(Database& database, const QString& name, Refresh refresh)
 {
     header.Names = name;
-    header.Dates = DateTime::now();
+    header.Dates = writeDate;
     header.FolderID = "-----";
 
     const auto seqNo = seqNoOf(database.firstRow(kFindLog, identity()));
@@ -152,12 +152,12 @@ int HeaderRow::storeRunningLog(Database& database, const QString& name, Refresh 
     return *seqNo;
 }
 
-LogHeader readHeaderRow(const Row& row)
+LogHeader readHeaderRow(const Row& row, DateTime now)
 {
     const auto range = [&](const char* column) { return row.smallInteger(column, GasValueCode::NoData); };
     return {.Names = row.text("Names", "Name None"),
             .LogNo = row.smallInteger("LogNo"),
-            .Dates = row.date("Dates", DateTime::now()),
+            .Dates = row.date("Dates", now),
             .Last = row.date("Last", kNoDate),
             .UserID = DashIfBlank(row.text("UserID"), IdKind::User),
             .StationID = DashIfBlank(row.text("StationID"), IdKind::Station),
@@ -206,12 +206,12 @@ bool insertItemIfNew(Database& database, const QString& table, SqlFields identit
     return true;
 }
 
-SqlFields idAndScaleFields(const LogHeader& header)
+SqlFields idAndScaleFields(const LogHeader& header, DateTime writeDate)
 {
     const GasSlot& gas = header.gases[0];
-    return {{"UserID", header.UserID},       {"StationID", header.StationID}, {"SerialNo", header.SerialNo},
-            {"WriteDates", DateTime::now()}, {"Gas1Name", gas.Name},          {"Gas1Full", gas.Full},
-            {"Gas1Desit", gas.Desit},        {"Gas1Point", gas.Point},        {"Gas1Unit", gas.Unit},
+    return {{"UserID", header.UserID}, {"StationID", header.StationID}, {"SerialNo", header.SerialNo},
+            {"WriteDates", writeDate}, {"Gas1Name", gas.Name},          {"Gas1Full", gas.Full},
+            {"Gas1Desit", gas.Desit},  {"Gas1Point", gas.Point},        {"Gas1Unit", gas.Unit},
             {"Gas1Enable", gas.Enable}};
 }
 

@@ -13,6 +13,8 @@ public:
     explicit HeaderRow(const LogRecord& record);
 
     LogHeader header;
+    /// The time of this store on the record's clock: a running log's date, and the WriteDates of its items.
+    DateTime writeDate;
     bool writesLogNo = true;
     bool writesLast = false;
 
@@ -39,8 +41,8 @@ private:
     bool mRecordHasError;
 };
 
-/// A Null column gives the field's stand-in.
-LogHeader readHeaderRow(const Row& row);
+/// A Null column gives the field's stand-in; a Null Dates reads as `now`.
+LogHeader readHeaderRow(const Row& row, DateTime now);
 
 /// The "mm/yy" of a date.
 QString folderIdOf(DateTime date);
@@ -51,6 +53,6 @@ QString datedName(const QString& prefix, DateTime date);
 bool insertItemIfNew(Database& database, const QString& table, SqlFields identity, const SqlFields& rest = {});
 
 /// The columns that the item rows of snapshots, leak checks and tests share: the IDs, WriteDates and gas 0's scale.
-SqlFields idAndScaleFields(const LogHeader& header);
+SqlFields idAndScaleFields(const LogHeader& header, DateTime writeDate);
 
 } // namespace kt410

@@ -45,7 +45,7 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty())
         return false;
-    header = readHeaderRow(rows.front());
+    header = readHeaderRow(rows.front(), now());
     loadItems(database, rows.front());
     clearOnFailure.dismiss();
     return true;

@@ -83,6 +83,8 @@ protected:
     LogRecord& operator=(const LogRecord&) = default;
 
     const RunState& run() const { return mRun; }
+    /// The time on the run's clock.
+    DateTime now() const { return mRun.clock->now(); }
     /// ReLoad() with the header row that `condition` selects among those of ModelName.
     bool reloadWhere(const LogFilter& condition);
 
@@ -98,6 +100,7 @@ protected:
 
 private:
     friend class LogRecordCollection;
+    friend class HeaderRow;
 
     void noteFailure(const QString& cause);
     /// Also takes back what the Update() just made has done outside the database.

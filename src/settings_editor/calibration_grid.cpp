@@ -15,8 +15,8 @@ constexpr int kFirstChannelRow = 1;
 
 } // namespace
 
-CalibrationGrid::CalibrationGrid(AppContext context, clsInstrument& instrument, QWidget* parent)
-    : Grid(parent), mContext(context), mInstrument(instrument)
+CalibrationGrid::CalibrationGrid(AppContext context, InstrumentSession& session, QWidget* parent)
+    : Grid(parent), mContext(context), mSession(session), mInstrument(session.instrument())
 {
     horizontalHeader()->setStretchLastSection(true);
     setEditing([this](int row, int col) -> std::optional<CellEditor> {
@@ -94,7 +94,7 @@ bool CalibrationGrid::vfgCal_ValidateEdit(int channel, QString& text)
     if (value && mContext.run.gServiceMode) {
         mContext.settings.gFactoryAutoCal[channel] = *value;
     } else if (value) {
-        mInstrument.setAutoCalib(channel, *value);
+        mSession.editInstrument([&](clsInstrument& instrument) { instrument.setAutoCalib(channel, *value); });
         emit autoCalChanged(channel);
     }
     text = GasValueToString(spanGas(channel), mInstrument.AutoCalPoint(channel));

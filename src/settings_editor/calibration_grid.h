@@ -2,6 +2,7 @@
 
 #include "controls/context.h"
 #include "controls/grid.h"
+#include "link/session.h"
 #include "settings_editor/option_rules.h"
 
 namespace kt410 {
@@ -11,7 +12,8 @@ class CalibrationGrid : public Grid {
     Q_OBJECT
 
 public:
-    CalibrationGrid(AppContext context, clsInstrument& instrument, QWidget* parent);
+    /// It shows and edits the session's instrument.
+    CalibrationGrid(AppContext context, InstrumentSession& session, QWidget* parent);
 
     /// Until the instrument has been read, the grid shows the default gas and cannot be edited.
     void SetCalGrid(bool instrumentRead);
@@ -32,7 +34,8 @@ private:
     bool vfgCal_ValidateEdit(int channel, QString& text);
 
     AppContext mContext;
-    clsInstrument& mInstrument;
+    InstrumentSession& mSession;
+    const clsInstrument& mInstrument;
     std::shared_ptr<CellTable> mTable;
 };
 

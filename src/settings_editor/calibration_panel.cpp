@@ -17,8 +17,7 @@ constexpr char kZeroMask[] = "1111";
 
 CalibrationPanel::CalibrationPanel(AppContext context, InstrumentSession& session, QWidget* parent)
     : Frame(parent, GetResString(Text::Calibration)),
-      vfgCal(named<CalibrationGrid>("vfgCal", context, std::ref(session.mInstrument), this)), mContext(context),
-      mSession(session)
+      vfgCal(named<CalibrationGrid>("vfgCal", context, std::ref(session), this)), mContext(context), mSession(session)
 {
     for (const auto& [command, caption] :
          {std::pair(Zero, Text::Zero), std::pair(Span, Text::Span), std::pair(Exit, Text::ExitCalibration)}) {
@@ -53,7 +52,7 @@ void CalibrationPanel::cmdCal_Click(Command command)
     } else if (command == Zero) {
         ChannelSet enabled;
         for (int channel = 0; channel < kGasChannels; ++channel)
-            enabled[channel] = mSession.mInstrument.GasEnabled(channel);
+            enabled[channel] = mSession.instrument().GasEnabled(channel);
         calibrate(Zero, enabled);
     } else if (vfgCal->selection().any()) {
         calibrate(Span, vfgCal->selection());
@@ -97,7 +96,7 @@ bool CalibrationPanel::runZero()
 {
     const bool done = mSession.link().ZeroCal(kZeroMask);
     if (!done)
-        mSession.link().AddLog(GetResString(Text::SerialCalibrationFailed, DateTime::now()));
+        mSession.link().AddLog(GetResString(Text::SerialCalibrationFailed, mContext.run.clock->now()));
     return done;
 }
 
@@ -106,7 +105,7 @@ bool CalibrationPanel::runSpan(ChannelSet channels)
     QString selection;
     for (int channel = 0; channel < kGasChannels; ++channel)
         selection += channels[channel] ? u'1' : u'0';
-    mSession.link().AddLog(GetResString(Text::SerialCalibrationStart, DateTime::now()));
+    mSession.link().AddLog(GetResString(Text::SerialCalibrationStart, mContext.run.clock->now()));
     return mSession.link().SpanCal(selection);
 }
 
@@ -116,13 +115,15 @@ void CalibrationPanel::storeLatestCalibration()
     clsInstrument latest = mSession.confirmedInstrument();
     if (!mSession.link().GetLatestHistory(latest))
         return;
-    for (int channel = 0; channel < kGasChannels; ++channel) {
-        mSession.mInstrument.setCalibDate(channel, latest.CalibDate(channel));
-        mSession.mInstrument.setCalibBefore(channel, latest.CalibBefore(channel));
-        mSession.mInstrument.setCalibAfter(channel, latest.CalibAfter(channel));
-    }
+    mSession.editInstrument([&](clsInstrument& instrument) {
+        for (int channel = 0; channel < kGasChannels; ++channel) {
+            instrument.setCalibDate(channel, latest.CalibDate(channel));
+            instrument.setCalibBefore(channel, latest.CalibBefore(channel));
+            instrument.setCalibAfter(channel, latest.CalibAfter(channel));
+        }
+    });
     try {
-        latest.HistoryUpdate(mContext.run.gDatabasePath);
+        latest.HistoryUpdate(mContext.run.gDatabasePath, mContext.run.clock->now());
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }
@@ -131,7 +132,7 @@ void CalibrationPanel::storeLatestCalibration()
 QString CalibrationPanel::resultText(Command command, ChannelSet channels) const
 {
     const uclQmif& link = mSession.link();
-    const clsInstrument& instrument = mSession.mInstrument;
+    const clsInstrument& instrument = mSession.instrument();
     QString text;
     for (int channel = 0; channel < kGasChannels; ++channel) {
         if (!channels[channel])

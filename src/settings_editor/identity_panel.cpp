@@ -65,7 +65,7 @@ IdentityPanel::IdentityPanel(InstrumentSession& session, QWidget* parent)
 
 void IdentityPanel::fill()
 {
-    const clsInstrument& instrument = mSession.mInstrument;
+    const clsInstrument& instrument = mSession.instrument();
     const bool read = mSession.isRead();
     fillIdList(cmbStation, instrument, &clsInstrument::StationList, instrument.StationID());
     fillIdList(cmbUser, instrument, &clsInstrument::UserList, instrument.UserID());
@@ -125,13 +125,13 @@ QComboBox* IdentityPanel::makeIdList(const QString& name, const QString& boxName
 void IdentityPanel::store(IdSetter setId, const QString& id)
 {
     if (mSession.isRead())
-        (mSession.mInstrument.*setId)(id);
+        mSession.editInstrument([&](clsInstrument& instrument) { (instrument.*setId)(id); });
 }
 
 void IdentityPanel::tmrInter_Timer()
 {
-    const DateTime now = DateTime::now();
-    const qint64 behind = std::llround(mSession.mInstrument.SysDateOffset * DateTime::kSecondsPerDay);
+    const DateTime now = mSession.link().clock().now();
+    const qint64 behind = std::llround(mSession.instrument().SysDateOffset * DateTime::kSecondsPerDay);
     lblPcClock->setText(generalDate(now));
     lblInstrumentClock->setText(mSession.isConnected() ? generalDate(now.addSecs(-behind)) : QString());
 }

@@ -117,7 +117,7 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
 void InstrumentPage::DispInstrument()
 {
     if (mSession.isRead())
-        display(mSession.mInstrument, Mode::Connected);
+        display(mSession.instrument(), Mode::Connected);
     else
         display(mContext.settings.gDefaultInstrument, Mode::NotConnected);
 }
@@ -205,7 +205,7 @@ void InstrumentPage::writeCalibrationRow(CellTable& table, const clsInstrument& 
     if (mMode == Mode::Sample)
         return;
 
-    const DueRules rules{.now = DateTime::now(), .limitDays = mContext.settings.gLimitDays.value_or(0)};
+    const DueRules rules{.now = mContext.run.clock->now(), .limitDays = mContext.settings.gLimitDays.value_or(0)};
     const bool fresh = date <= rules.now && date.secsTo(rules.now) < kFreshCalibrationSeconds;
     if (mSpanSelect[channel] && !fresh) {
         table.at(row, AfterColumn).text = "FAIL";

@@ -36,8 +36,8 @@ const OptionGrid::AlarmColumn* OptionGrid::alarmColumn(Column column)
     return found == std::end(kColumns) ? nullptr : found;
 }
 
-OptionGrid::OptionGrid(AppContext context, clsInstrument& instrument, QWidget* parent)
-    : Grid(parent), mContext(context), mInstrument(instrument)
+OptionGrid::OptionGrid(AppContext context, InstrumentSession& session, QWidget* parent)
+    : Grid(parent), mContext(context), mSession(session), mInstrument(session.instrument())
 {
     setEditing([this](int row, int col) { return vfgOption_BeforeEdit(row, col); });
     // Queued, so that the click is over before a dialog opens and the grid is filled anew.
@@ -174,13 +174,13 @@ bool OptionGrid::storeEntry(Column column, int channel, const QString& text)
         const auto value = settingEntry(mInstrument, channel, alarm->kind, text);
         if (!value)
             return false;
-        (mInstrument.*alarm->setValue)(channel, *value);
+        mSession.editInstrument([&](clsInstrument& instrument) { (instrument.*alarm->setValue)(channel, *value); });
         cellAt(column, channel) = cellOf(column, channel);
     } else if (column == Column::AutoCal) {
         const auto value = autoCalEntry(mInstrument, channel, text);
         if (!value)
             return false;
-        mInstrument.setAutoCalib(channel, *value);
+        mSession.editInstrument([&](clsInstrument& instrument) { instrument.setAutoCalib(channel, *value); });
         cellAt(column, channel).text =
             GasValueToString(*value, mInstrument.LS_Point(mInstrument.sensorUnit(), mInstrument.LSindex));
     } else {
@@ -231,8 +231,10 @@ void OptionGrid::vfgOption_AfterEdit(int row, int, bool ticked)
 
 void OptionGrid::SetChangeGas(int channel, int gasNumber)
 {
-    mInstrument.setGas(channel, mContext.settings.gGasTable.at(gasNumber));
-    mInstrument.setGasEnabled(channel, true);
+    mSession.editInstrument([&](clsInstrument& instrument) {
+        instrument.setGas(channel, mContext.settings.gGasTable.at(gasNumber));
+        instrument.setGasEnabled(channel, true);
+    });
 }
 
 void OptionGrid::disableSensor(int channel)
@@ -240,7 +242,7 @@ void OptionGrid::disableSensor(int channel)
     GasTableEntry gas = mInstrument.gas(channel);
     gas.Enabled = false;
     gas.Warning = gas.Alarm = gas.STEL = gas.TWA = gas.AutoCal = GasValueCode::NoData;
-    mInstrument.setGas(channel, gas);
+    mSession.editInstrument([&](clsInstrument& instrument) { instrument.setGas(channel, gas); });
 }
 
 } // namespace kt410

@@ -2,6 +2,7 @@
 
 #include "controls/context.h"
 #include "controls/grid.h"
+#include "link/session.h"
 
 namespace kt410 {
 
@@ -11,7 +12,8 @@ class OptionGrid : public Grid {
     Q_OBJECT
 
 public:
-    OptionGrid(AppContext context, clsInstrument& instrument, QWidget* parent);
+    /// It shows and edits the session's instrument.
+    OptionGrid(AppContext context, InstrumentSession& session, QWidget* parent);
 
     /// Until the instrument has been read, the grid shows the default gas with dashes and cannot be edited.
     void fill(bool instrumentRead);
@@ -46,7 +48,8 @@ private:
     void disableSensor(int channel);
 
     AppContext mContext;
-    clsInstrument& mInstrument;
+    InstrumentSession& mSession;
+    const clsInstrument& mInstrument;
     bool mInstrumentRead = false;
     QList<Column> mColumns;
     std::vector<int> mPositions; ///< of the channels, in the "Ch" column

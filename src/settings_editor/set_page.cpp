@@ -45,7 +45,7 @@ SetPage::SetPage(AppContext context, InstrumentSession& session, QWidget* parent
                 named<Button>("cmdOption2", this, GetResString(Text::Calibration)),
                 named<Button>("cmdOption3", this, GetResString(Text::DefaultSet))},
       mCalibration(named<CalibrationPanel>("fraOption2", context, std::ref(session), this)),
-      vfgOption(named<OptionGrid>("vfgOption", context, std::ref(session.mInstrument), this))
+      vfgOption(named<OptionGrid>("vfgOption", context, std::ref(session), this))
 {
     cmdOption[DefaultSet]->hide();
     mCalibration->hide();
@@ -66,14 +66,15 @@ SetPage::SetPage(AppContext context, InstrumentSession& session, QWidget* parent
 
 void SetPage::DispOption()
 {
-    clsInstrument& instrument = mSession.mInstrument;
     mShowsReadInstrument = mSession.isRead();
-    for (int channel = 0; mShowsReadInstrument && channel < kGasChannels; ++channel) {
-        if (mContext.settings.gGasLocked[channel] && !instrument.GasEnabled(channel))
-            instrument.setGasEnabled(channel, true);
-    }
-    // So that Update always leaves the instrument with the IDs that the page shows.
-    instrument.Change_StationID = instrument.Change_UserID = true;
+    mSession.editInstrument([this](clsInstrument& instrument) {
+        for (int channel = 0; mShowsReadInstrument && channel < kGasChannels; ++channel) {
+            if (mContext.settings.gGasLocked[channel] && !instrument.GasEnabled(channel))
+                instrument.setGasEnabled(channel, true);
+        }
+        // So that Update always leaves the instrument with the IDs that the page shows.
+        instrument.Change_StationID = instrument.Change_UserID = true;
+    });
 
     const bool service = mContext.run.gServiceMode;
     if (service || mContext.run.gOptionServiceLayout)
@@ -127,7 +128,7 @@ void SetPage::SetAutoCalValues()
 {
     Settings& settings = mContext.settings;
     for (int channel = 0; channel < kGasChannels; ++channel) {
-        const float own = mSession.mInstrument.AutoCalib(channel);
+        const float own = mSession.instrument().AutoCalib(channel);
         settings.gFactoryAutoCal[channel] =
             own == GasValueCode::NoData ? settings.gDefaultInstrument.AutoCalib(channel) : own;
     }
@@ -137,7 +138,7 @@ void SetPage::writeSettings()
 {
     if (!vfgOption->commitEdit())
         return;
-    if (const auto refusal = whyNotWritable(mSession.mInstrument)) {
+    if (const auto refusal = whyNotWritable(mSession.instrument())) {
         mContext.dialogs.message(this, GetResString(refusal->text), GetResString(refusal->title),
                                  MessageIcon::Critical);
         return;
@@ -148,9 +149,10 @@ void SetPage::writeSettings()
 void SetPage::setClock()
 {
     upload([this] {
-        const bool set = mSession.link().SetDateTime(DateTime::now);
+        const Clock& clock = *mContext.run.clock;
+        const bool set = mSession.link().SetDateTime([&clock] { return clock.now(); });
         if (set)
-            mSession.mInstrument.SysDateOffset = 0;
+            mSession.editInstrument([](clsInstrument& instrument) { instrument.SysDateOffset = 0; });
         return set;
     });
 }
@@ -167,7 +169,7 @@ void SetPage::upload(const std::function<bool()>& transfer)
     progress.lblUpload->setText(GetResString(Text::NowUploading));
     progress.setWindowTitle(GetResString(Text::ProgressTitleUpload));
     uclQmif& link = mSession.link();
-    link.AddLog(GetResString(Text::SerialUploadSequenceStart, DateTime::now()));
+    link.AddLog(GetResString(Text::SerialUploadSequenceStart, mContext.run.clock->now()));
     emit mSession.AddLog(GetResString(Text::InfoUploadStart), LogColor::Green);
 
     // The instrument may have been swapped while the question was open.
@@ -203,11 +205,11 @@ void SetPage::editDetails()
     // the edits go only into the instrument that it was opened for.
     const auto instrumentAtHand = [this] { return std::pair(mSession.link().connectionNumber(), mSession.isRead()); };
     const auto openedFor = instrumentAtHand();
-    clsInstrument edited = mSession.mInstrument;
+    clsInstrument edited = mSession.instrument();
     edited.ClearChangeFlags();
     if (frmFsDialog(mContext, edited, this).exec() == QDialog::Accepted) {
         if (instrumentAtHand() == openedFor)
-            CopyInstrument(mSession.mInstrument, edited);
+            mSession.editInstrument([&](clsInstrument& instrument) { CopyInstrument(instrument, edited); });
         else
             mContext.dialogs.error(this, GetResString(Text::DetailsForAnotherInstrument));
     }

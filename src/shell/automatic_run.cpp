@@ -41,7 +41,7 @@ void DownloadSequences::startDueRun()
 
 bool DownloadSequences::AutoLoadSequence(const Claim& claim)
 {
-    const DateTime start = DateTime::now();
+    const DateTime start = mRun.clock->now();
     mView.showProgress(ProgressMode::AutomaticDownload);
     mSession.AddLog(GetResStringModel(Text::AutoDownloadStart, mLink.ModelName()), LogColor::Brown);
     mLink.AddLog(GetResString(Text::SerialAutoDownloadStart, start));
@@ -63,7 +63,8 @@ bool DownloadSequences::AutoLoadSequence(const Claim& claim)
     powerOff();
 
     show(ok ? Text::AutoDownloadComplete : Text::AutoDownloadFailed, ok ? LogColor::DarkGreen : LogColor::Red);
-    mLink.AddLog(GetResString(ok ? Text::SerialAutoDownloadFinished : Text::SerialAutoDownloadFailed, DateTime::now()));
+    mLink.AddLog(
+        GetResString(ok ? Text::SerialAutoDownloadFinished : Text::SerialAutoDownloadFailed, mRun.clock->now()));
     mView.closeProgress();
     return ok;
 }

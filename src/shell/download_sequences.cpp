@@ -60,10 +60,10 @@ void DownloadSequences::cmdInportDat_Click()
 void DownloadSequences::completeDownload(const Claim& claim)
 {
     mView.showProgress(ProgressMode::CompleteDownload);
-    mLink.AddLog(GetResString(Text::SerialAllDownloadStart, DateTime::now()));
+    mLink.AddLog(GetResString(Text::SerialAllDownloadStart, mRun.clock->now()));
     const bool informationRead = DownloadInstrument();
     if (claim.wasCancelled() || (informationRead && DownloadLogData()))
-        mLink.AddLog(GetResString(Text::SerialAllDownloadFinished, DateTime::now()));
+        mLink.AddLog(GetResString(Text::SerialAllDownloadFinished, mRun.clock->now()));
 }
 
 void DownloadSequences::clearOnRequest(const Claim& claim)
@@ -91,14 +91,14 @@ void DownloadSequences::powerOffOnRequest()
 void DownloadSequences::checkInstrumentClock()
 {
     constexpr double kToleratedDays = 1;
-    if (std::abs(mSession.mInstrument.SysDateOffset) > kToleratedDays)
+    if (std::abs(mSession.instrument().SysDateOffset) > kToleratedDays)
         show(Text::InstrumentClockMismatch, LogColor::Red);
 }
 
 bool DownloadSequences::DownloadInstrument()
 {
     const auto waiting = mView.hourglass();
-    const DateTime start = DateTime::now();
+    const DateTime start = mRun.clock->now();
     if (!mSession.isConnected()) {
         show(Text::InfoDownloadNoResponse, LogColor::Red);
         mLink.AddLog(GetResString(Text::SerialInfoDownloadNoResponse, start));
@@ -111,20 +111,22 @@ bool DownloadSequences::DownloadInstrument()
         recordLatestCalibration();
         ShowAnalogValues();
         show(Text::InfoDownloadComplete, LogColor::Green);
-        mLink.AddLog(GetResString(Text::SerialInfoDownloadFinished, DateTime::now(), elapsedSince(start)));
+        mLink.AddLog(
+            GetResString(Text::SerialInfoDownloadFinished, mRun.clock->now(), elapsedSince(start, mRun.clock->now())));
         return true;
     }
     if (mLink.error() == LinkError::Cancelled) {
         mSession.readSerialNo(); // so that the link is in step again
         show(Text::CommunicationCanceled, LogColor::Red);
-        mLink.AddLog(GetResString(Text::SerialCanceled, DateTime::now()));
+        mLink.AddLog(GetResString(Text::SerialCanceled, mRun.clock->now()));
         return false;
     }
     showLinkFailure(Text::InfoDownloadFailed);
     mLink.AddLog(GetResString(Text::SerialInfoDownloadFailLine));
-    if (mSession.mInstrument.FailLine == u"HC,R")
+    if (mSession.instrument().FailLine == u"HC,R")
         show(Text::InstrumentClockInvalid, LogColor::Red);
-    mLink.AddLog(GetResString(Text::SerialInfoDownloadFailed, DateTime::now(), elapsedSince(start)));
+    mLink.AddLog(
+        GetResString(Text::SerialInfoDownloadFailed, mRun.clock->now(), elapsedSince(start, mRun.clock->now())));
     return false;
 }
 
@@ -135,13 +137,15 @@ void DownloadSequences::recordLatestCalibration()
     if (!mLink.GetLatestHistory(calibrated))
         return showLinkFailure(Text::LatestCalibrationNotRead);
 
-    for (int channel = 0; channel < kGasChannels; ++channel) {
-        mSession.mInstrument.setCalibDate(channel, calibrated.CalibDate(channel));
-        mSession.mInstrument.setCalibBefore(channel, calibrated.CalibBefore(channel));
-        mSession.mInstrument.setCalibAfter(channel, calibrated.CalibAfter(channel));
-    }
+    mSession.editInstrument([&](clsInstrument& instrument) {
+        for (int channel = 0; channel < kGasChannels; ++channel) {
+            instrument.setCalibDate(channel, calibrated.CalibDate(channel));
+            instrument.setCalibBefore(channel, calibrated.CalibBefore(channel));
+            instrument.setCalibAfter(channel, calibrated.CalibAfter(channel));
+        }
+    });
     try {
-        calibrated.HistoryUpdate(mRun.gDatabasePath);
+        calibrated.HistoryUpdate(mRun.gDatabasePath, mRun.clock->now());
     } catch (const Failure& failure) {
         showProblem(GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }
@@ -155,7 +159,7 @@ void DownloadSequences::ShowAnalogValues()
         return;
     mSession.AddLog("KT-410 Analog to Digital Converter Values List", LogColor::SeaGreen);
     for (size_t channel = 0; channel < kChannels.size(); ++channel) {
-        const double volts = mSession.mInstrument.AnalogValue[channel] / 1000.0;
+        const double volts = mSession.instrument().AnalogValue[channel] / 1000.0;
         mSession.AddLog(QString("%1\t: %2V").arg(kChannels[channel], formatNumber(volts, 3)), LogColor::SeaGreen);
     }
 }
@@ -166,11 +170,11 @@ bool DownloadSequences::DownloadLogData()
     const auto waiting = mView.hourglass();
     if (!mSession.isRead()) {
         show(Text::LogDownloadNoResponse, LogColor::Red);
-        mLink.AddLog(GetResString(Text::SerialLogDownloadNoResponse, DateTime::now()));
+        mLink.AddLog(GetResString(Text::SerialLogDownloadNoResponse, mRun.clock->now()));
         return false;
     }
     show(Text::LogDownloadStart, LogColor::Green);
-    mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, DateTime::now()));
+    mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, mRun.clock->now()));
 
     mView.showProgress(ProgressMode::CancellableUpload);
     const bool transferred = transferImage();
@@ -188,7 +192,7 @@ bool DownloadSequences::DownloadLogData()
         show(Text::LogDownloadFailed, LogColor::Red);
     // Another instrument's logs must not be filed under this one's IDs. Mere silence is no reason to drop them.
     if (serialNo && !sameInstrument) {
-        mSession.mInstrument.CommFlags = false;
+        mSession.editInstrument([](clsInstrument& instrument) { instrument.CommFlags = false; });
         return false;
     }
     return storeImage() && sameInstrument;

@@ -91,7 +91,8 @@ const StoreRoutine& routineOf(StoredKind kind)
 class StoreLines {
 public:
     StoreLines(const StoreRoutine& routine, InstrumentSession& session, const RunState& run)
-        : mRoutine(routine), mSession(session), mShowsProgress(routine.screen && (!routine.quiet || run.gDumpListMode))
+        : mRoutine(routine), mSession(session), mShowsProgress(routine.screen && (!routine.quiet || run.gDumpListMode)),
+          mClock(*run.clock), mStart(mClock.now())
     {
     }
 
@@ -139,12 +140,17 @@ private:
             mSession.AddLog(GetResString(*mRoutine.screen.*text), color);
     }
 
-    void serial(Text text) const { mSession.link().AddLog(GetResString(text, DateTime::now(), elapsedSince(mStart))); }
+    void serial(Text text) const
+    {
+        const DateTime now = mClock.now();
+        mSession.link().AddLog(GetResString(text, now, elapsedSince(mStart, now)));
+    }
 
     const StoreRoutine& mRoutine;
     InstrumentSession& mSession;
     bool mShowsProgress;
-    DateTime mStart = DateTime::now();
+    const Clock& mClock;
+    DateTime mStart;
 };
 
 } // namespace
@@ -175,7 +181,7 @@ bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& ses
     lines.failed(causes + report.causes, logs->FailLine);
     try {
         if (routine.keepsErrorLogs && !report.ok())
-            SaveSerialErrorLog(run.gProgramFolder);
+            SaveSerialErrorLog(run.gProgramFolder, run.clock->now());
     } catch (const Failure& failure) {
         session.AddLog(failure.message(), LogColor::Red);
     }

@@ -21,13 +21,13 @@ void translateToolkit(QTranslator& translator)
 }
 
 /// Shows the splash until the main window is up. Nothing when the database is in use elsewhere.
-std::unique_ptr<frmMain> openMainWindow(AppContext context, Clock& clock)
+std::unique_ptr<frmMain> openMainWindow(AppContext context)
 {
     const OverridePointer hourglass;
     frmOpen splash(context.dialogs);
     splash.showFor();
     try {
-        auto window = std::make_unique<frmMain>(context, clock);
+        auto window = std::make_unique<frmMain>(context);
         window->show();
         return window;
     } catch (const DatabaseInUse& inUse) {
@@ -41,9 +41,8 @@ int runProgram(Dialogs& dialogs)
     RunState run{.gProgramFolder = QDir::currentPath()};
     applyCommandLine(run, QApplication::arguments().mid(1));
     Settings settings(run.gProgramFolder);
-    SystemClock clock;
 
-    const auto window = openMainWindow({settings, run, dialogs}, clock);
+    const auto window = openMainWindow({settings, run, dialogs});
     if (!window)
         return EXIT_FAILURE;
     // Unlike quit(), this does not ask the window to close: the stack just unwinds.

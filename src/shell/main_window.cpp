@@ -26,8 +26,8 @@ constexpr double kSmallestHeight = 8250;
 
 } // namespace
 
-frmMain::frmMain(AppContext context, Clock& clock)
-    : mContext(context), mFiles(context.settings, context.run), uclQM5103(context.run, clock), mSession(uclQM5103),
+frmMain::frmMain(AppContext context)
+    : mContext(context), mFiles(context.settings, context.run), uclQM5103(context.run), mSession(uclQM5103),
       mDeletionGate(passwordGate(context, this)), mMenu(new MainMenu(context.run.gDebugMode, this))
 {
     setObjectName("frmMain");
@@ -235,7 +235,7 @@ void frmMain::Form_Activate()
 void frmMain::standBy()
 {
     cmdInst_Click(MainMenu::Download);
-    uclQM5103.AddLog(GetResString(Text::SerialPortStandby, DateTime::now()));
+    uclQM5103.AddLog(GetResString(Text::SerialPortStandby, mContext.run.clock->now()));
     mDownloadPage->showPortOpen(OpenCommPort(mContext, mSession, this));
 }
 

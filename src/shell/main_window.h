@@ -24,7 +24,7 @@ class frmMain : public QWidget {
 
 public:
     /// Reads the settings and opens the database; the port is opened once the window shows. Throws DatabaseInUse.
-    frmMain(AppContext context, Clock& clock);
+    explicit frmMain(AppContext context);
     ~frmMain() override;
 
     InstrumentSession& session() { return mSession; }

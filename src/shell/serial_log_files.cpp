@@ -26,11 +26,11 @@ void RotateSerialLog(const QString& programFolder)
     }
 }
 
-void SaveSerialErrorLog(const QString& programFolder)
+void SaveSerialErrorLog(const QString& programFolder, DateTime now)
 {
     const QString folder = joinPath(programFolder, "ErrorLogs");
     makeFolder(folder);
-    const QString name = "SerialLog_" + formatDate(DateTime::now(), u"yyyymmdd_hhnnss") + ".log";
+    const QString name = "SerialLog_" + formatDate(now, u"yyyymmdd_hhnnss") + ".log";
     if (QFileInfo::exists(serialLogPath(programFolder)))
         renameFile(serialLogPath(programFolder), joinPath(folder, name));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/date_time.h"
+
 #include <QString>
 
 namespace kt410 {
@@ -11,7 +13,7 @@ QString serialLogPath(const QString& programFolder, int age = 0);
 /// moved; the newer ones then stay as they are.
 void RotateSerialLog(const QString& programFolder);
 
-/// Moves the current log into the folder ErrorLogs, under the present time. Throws Failure.
-void SaveSerialErrorLog(const QString& programFolder);
+/// Moves the current log into the folder ErrorLogs, under the time `now`. Throws Failure.
+void SaveSerialErrorLog(const QString& programFolder, DateTime now);
 
 } // namespace kt410

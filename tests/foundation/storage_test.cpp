@@ -69,16 +69,18 @@ TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
     clsInstrument other;
     other.setUserID("x' OR '1'='1");
 
-    blank.HistoryUpdate(path);
-    other.HistoryUpdate(path);
+    blank.HistoryUpdate(path, dateOf("2024-03-05 14:07:09"));
+    other.HistoryUpdate(path, dateOf("2024-03-05 14:07:09"));
     blank.setCalibAfter(0, 50.1f);
-    blank.HistoryUpdate(path);
+    blank.HistoryUpdate(path, dateOf("2024-03-06 08:00:00"));
     EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
-    EXPECT_EQ(workspace.rowCount("cLatestHist", "UserID = '----------------' AND Gas1After = 50.1"), 1);
+    EXPECT_EQ(workspace.rowCount("cLatestHist", "UserID = '----------------' AND Gas1After = 50.1 AND "
+                                                "WriteDates = '2024-03-06 08:00:00'"),
+              1);
 
     workspace.database().execute(
         "CREATE TRIGGER stop BEFORE INSERT ON cLatestHist BEGIN SELECT raise(ABORT, 'no'); END");
-    EXPECT_THROW(blank.HistoryUpdate(path), Failure);
+    EXPECT_THROW(blank.HistoryUpdate(path, dateOf("2024-03-07 08:00:00")), Failure);
     EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
 }
 

@@ -117,7 +117,7 @@ protected:
         QTest::keyClick(menu, Qt::Key_Return);
     }
 
-    const DateTime start = DateTime::now();
+    const DateTime start = run.clock->now();
     std::deque<bool> passwords;
     DeletionGate gate = [this] {
         const bool given = passwords.at(0);

@@ -41,7 +41,12 @@ struct FakeLink {
     Workspace workspace;
     ManualClock clock;
     FakePort& port = *new FakePort;
-    uclQmif link{workspace.run, clock, std::unique_ptr<BytePort>(&port)};
+    RunState run = [this] {
+        RunState onThisClock = workspace.run;
+        onThisClock.clock = &clock;
+        return onThisClock;
+    }();
+    uclQmif link{run, std::unique_ptr<BytePort>(&port)};
     FrameDecoder decoder;
     bool instrumentThere = true;
 };

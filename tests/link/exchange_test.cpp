@@ -44,9 +44,9 @@ struct ExchangeRig {
     QString serialLog() const { return QString::fromUtf8(readFile(joinPath(run.gProgramFolder, kSerialLogFileName))); }
 
     QTemporaryDir folder;
-    RunState run;
     FakePort port;
     ManualClock clock;
+    RunState run{.clock = &clock};
     SerialLog log{run};
     Exchange exchange{port, clock, log};
 
@@ -68,7 +68,7 @@ TEST(Exchange, RepeatsAfterEachTimeOutRetryTimesThenFails)
     EXPECT_EQ(rig.port.requests().size(), 3);
     EXPECT_EQ(rig.results, std::vector{LinkError::NoResponse});
     EXPECT_EQ(rig.repeats, std::vector(2, LinkError::NoResponse));
-    EXPECT_EQ(rig.clock.now(), 3 * kTimeout);
+    EXPECT_EQ(rig.clock.elapsed(), 3 * kTimeout);
     // Each request that flow control may still hold back is forgotten before the next goes out.
     EXPECT_EQ(rig.port.discards, 3);
     EXPECT_FALSE(rig.exchange.isWaiting());

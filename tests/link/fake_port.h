@@ -130,7 +130,16 @@ public:
         mNow = end;
     }
 
-    Duration now() const { return mNow; }
+    Duration elapsed() const { return mNow; }
+    /// The start date and the time that has passed since.
+    DateTime now() const override
+    {
+        return start.addSecs(std::chrono::duration_cast<std::chrono::seconds>(mNow).count());
+    }
+
+    /// What now() gives before any time has passed: the real present when the clock was made, unless a test sets
+    /// another.
+    DateTime start = systemClock().now();
 
     FakePort* port = nullptr;
 

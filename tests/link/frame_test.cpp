@@ -1,5 +1,6 @@
 // The frame codec, the fields of a reply and the command table, without a port.
 
+#include "fake_port.h"
 #include "foundation/dates.h"
 #include "foundation/gas.h"
 #include "link/commands.h"
@@ -167,7 +168,7 @@ TEST(Commands, ReadTheInformationInTheOrderOfTheProtocol)
 {
     clsInstrument instrument;
     QStringList requests;
-    for (const Command& command : command::information(instrument, true))
+    for (const Command& command : command::information(instrument, systemClock(), true))
         requests << command.request;
     const QStringList head = {"IN,R,", "RM,R,", "UT,R,", "XS,R,****,", "XZ,R,****,", "HC,R",  "GS,R,",     "A1,R,",
                               "A2,R,", "A3,R,", "A4,R,", "SA,R,",      "CL,R,",      "LS,R,", "XS,R,0001,"};
@@ -176,13 +177,13 @@ TEST(Commands, ReadTheInformationInTheOrderOfTheProtocol)
     EXPECT_EQ(requests.at(14 + kIdListSize - 1), "XS,R,0128,");
     EXPECT_EQ(requests.at(14 + kIdListSize), "XZ,R,0001,");
     EXPECT_EQ(requests.back(), "AD,R,");
-    EXPECT_EQ(command::information(instrument, false).back().request, "XZ,R,0128,");
+    EXPECT_EQ(command::information(instrument, systemClock(), false).back().request, "XZ,R,0128,");
 }
 
-/// The command of the information read for `request`.
-Command informationCommand(clsInstrument& instrument, const QString& request)
+/// The command of the information read for `request`, on a clock that outlives it.
+Command informationCommand(clsInstrument& instrument, const QString& request, const Clock& clock = systemClock())
 {
-    for (Command& command : command::information(instrument, true)) {
+    for (Command& command : command::information(instrument, clock, true)) {
         if (command.request == request)
             return command;
     }
@@ -225,8 +226,10 @@ TEST(Commands, LeaveTheInstrumentUntouchedByAReplyThatDoesNotParse)
     ASSERT_TRUE(informationCommand(instrument, "GS,R,").take("1,%LEL,100,1,0,CH4, methane"));
     EXPECT_EQ(instrument.GasName(0), "CH4, methane");
     EXPECT_EQ(instrument.GasFullScale(0), 100);
-    ASSERT_TRUE(informationCommand(instrument, "HC,R").take(formatDate(DateTime::now().addDays(-2), u"yymmddhhnnss")));
-    EXPECT_NEAR(instrument.SysDateOffset, 2, 0.01);
+    ManualClock pc;
+    pc.start = dateOf("2024-03-07 14:07:09");
+    ASSERT_TRUE(informationCommand(instrument, "HC,R", pc).take("240305020709"));
+    EXPECT_DOUBLE_EQ(instrument.SysDateOffset, 2.5);
 }
 
 TEST(Commands, TakeOnlyWholeMemoryBlocksAndKnownProgress)

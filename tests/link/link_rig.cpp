@@ -46,6 +46,11 @@ private:
     TestClock& mClock;
 };
 
+DateTime TestClock::now() const
+{
+    return start.addSecs(std::chrono::duration_cast<std::chrono::seconds>(mNow).count());
+}
+
 std::unique_ptr<Timer> TestClock::makeTimer(std::function<void()> onTimeout)
 {
     return std::make_unique<TestTimer>(*this, std::move(onTimeout));
@@ -92,7 +97,7 @@ bool SimulatedAdapter::waitFor(const Clock::Condition& done)
     return clock.waitFor(done, std::chrono::minutes(10));
 }
 
-LinkRig::LinkRig(const RunState& run, Start start) : link(run, clock), mRun(run)
+LinkRig::LinkRig(RunState& run, Start start) : mRun(run), mRunClock(std::exchange(run.clock, &clock)), link(run)
 {
     QObject::connect(&session, &InstrumentSession::AddLog, [this](const QString& text, LogColor color) {
         screenLog.push_back({text, color});
@@ -102,6 +107,11 @@ LinkRig::LinkRig(const RunState& run, Start start) : link(run, clock), mRun(run)
     link.setHandshaking(Handshake::Hardware);
     if (start == Connected)
         connect();
+}
+
+LinkRig::~LinkRig()
+{
+    mRun.clock = mRunClock;
 }
 
 void LinkRig::connect()

@@ -15,10 +15,16 @@ namespace kt410 {
 /// Wait with waitFor() or pause(): during QTest::qWait and the like, requests are served but no time passes.
 class TestClock : public Clock {
 public:
+    /// The start date and the time that has passed since.
+    DateTime now() const override;
     std::unique_ptr<Timer> makeTimer(std::function<void()> onTimeout) override;
     void waitUntil(const Condition& done) override;
 
-    Duration now() const { return mNow; }
+    Duration elapsed() const { return mNow; }
+
+    /// What now() gives before any time has passed: the real present when the clock was made, unless a test sets
+    /// another.
+    DateTime start = systemClock().now();
 
     /// A number that changes while bytes are on their way.
     std::function<qint64()> traffic = [] { return 0; };
@@ -45,7 +51,8 @@ struct SimulatedAdapter {
     Simulator simulator{clock};
 };
 
-/// A link that is connected to a simulated instrument, and its session: `LinkRig rig(workspace.run);`
+/// A link that is connected to a simulated instrument, and its session: `LinkRig rig(workspace.run);`. While it
+/// lives, the run goes by its clock.
 struct LinkRig : SimulatedAdapter {
     enum Start { Connected, PortClosed };
 
@@ -54,7 +61,8 @@ struct LinkRig : SimulatedAdapter {
         LogColor color;
     };
 
-    explicit LinkRig(const RunState& run, Start start = Connected);
+    explicit LinkRig(RunState& run, Start start = Connected);
+    ~LinkRig();
 
     /// Opens the port and waits until OnConnect has been delivered. Its polls are taken out of the requests.
     void connect();
@@ -68,12 +76,15 @@ struct LinkRig : SimulatedAdapter {
     /// The texts of the lines of one colour in screenLog.
     QStringList screenLines(LogColor color) const;
 
+private:
+    // Before the link, which is made on the run with this clock in it.
+    RunState& mRun;
+    Clock* mRunClock; ///< what the run had before
+
+public:
     uclQmif link;
     InstrumentSession session{link};
     std::vector<LogLine> screenLog;
-
-private:
-    const RunState& mRun;
 };
 
 } // namespace kt410

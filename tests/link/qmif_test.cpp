@@ -106,13 +106,13 @@ TEST_F(LinkTest, CancelsWithinTheExchangeThatIsWaitingAndOnlyThatSequence)
     Duration pressedAt{};
     rig.simulator.onRequest = [&](const QString& request) {
         if (request == "MB,R,1000,") {
-            pressedAt = rig.clock.now();
+            pressedAt = rig.clock.elapsed();
             QTest::mouseClick(dialog.cmdUpload, Qt::LeftButton);
         }
     };
     EXPECT_FALSE(rig.link.GetBinDump(imagePath(), kFirstLogBlock, kLastLogBlock));
     EXPECT_EQ(rig.link.error(), LinkError::Cancelled);
-    EXPECT_EQ(rig.clock.now(), pressedAt);
+    EXPECT_EQ(rig.clock.elapsed(), pressedAt);
     EXPECT_EQ(rig.simulator.countRequests("MB,R,1000,"), 1);
     EXPECT_EQ(rig.simulator.countRequests("MB,R,1001,"), 0);
     EXPECT_TRUE(dialog.Canceled());
@@ -139,12 +139,12 @@ TEST_F(LinkTest, EndsTheWaitingExchangeWhenTheStatusIsSetToFailed)
     Duration failedAt{};
     rig.simulator.onRequest = [&](const QString& request) {
         if (request == "MB,R,0900,") {
-            failedAt = rig.clock.now();
+            failedAt = rig.clock.elapsed();
             rig.link.setStatus(LinkStatus::Failed);
         }
     };
     EXPECT_FALSE(rig.link.GetBinDump(imagePath(), kFirstLogBlock, kLastLogBlock));
-    EXPECT_EQ(rig.clock.now(), failedAt);
+    EXPECT_EQ(rig.clock.elapsed(), failedAt);
     EXPECT_EQ(rig.simulator.countRequests("MB,R,0901,"), 0);
     EXPECT_FALSE(rig.link.gLinkAlive());
 }
@@ -247,11 +247,11 @@ TEST_F(LinkTest, ClearsTheFlagsOnlyOnceTheCommitIsAcknowledged)
 TEST_F(LinkTest, EndsEveryPollingAfterAMinuteAndKeepsTheWholeResult)
 {
     rig.simulator.instrument.zeroPolls = std::numeric_limits<int>::max();
-    const Duration start = rig.clock.now();
+    const Duration start = rig.clock.elapsed();
     EXPECT_FALSE(rig.link.ZeroCal("1111"));
     EXPECT_EQ(rig.link.error(), LinkError::NotFinished);
     EXPECT_NEAR(rig.simulator.countRequests("SZ,C,"), 60, 1);
-    EXPECT_LE(rig.clock.now() - start, 62s);
+    EXPECT_LE(rig.clock.elapsed() - start, 62s);
     EXPECT_THAT(rig.serialLog().toStdString(), testing::HasSubstr("---Calibration Upload Failed---"));
     EXPECT_FALSE(rig.link.ZeroStatus(0));
 
@@ -302,7 +302,7 @@ TEST_F(LinkTest, RefusesAnOperationWhileAnotherWaits)
 
 TEST_F(LinkTest, LetsNoBadReplyReachTheInstrument)
 {
-    const QString good = rig.simulator.instrument.answer("GS,R,");
+    const QString good = rig.simulator.instrument.answer("GS,R,", rig.clock.now());
     struct Case {
         const char* what;
         Fault fault;
@@ -349,7 +349,7 @@ TEST_F(LinkTest, ReadsTheClockAndSetsIt)
     ASSERT_TRUE(rig.link.GetInstPart("HC,R", instrument));
     EXPECT_NEAR(instrument.SysDateOffset, 3, 0.01);
 
-    ASSERT_TRUE(rig.link.SetDateTime(DateTime::now));
+    ASSERT_TRUE(rig.link.SetDateTime([&] { return rig.clock.now(); }));
     EXPECT_NEAR(rig.simulator.instrument.clockOffset, 0, 2);
     EXPECT_FALSE(rig.link.SetDateTime([] { return dateOf("1999-12-31 00:00:00"); }));
     EXPECT_EQ(rig.link.error(), LinkError::Unsendable);
@@ -361,11 +361,8 @@ TEST_F(LinkTest, ReadsTheClockAndSetsIt)
 
 TEST_F(LinkTest, EveryTryToSetTheClockCarriesTheTimeAtWhichItIsSent)
 {
-    // The PC's clock, going with the link's.
-    const DateTime start = dateOf("2024-05-01 08:00:00");
-    const auto pcTime = [&] {
-        return start.addSecs(std::chrono::duration_cast<std::chrono::seconds>(rig.clock.now()).count());
-    };
+    rig.clock.start = dateOf("2024-05-01 08:00:00");
+    const auto pcTime = [&] { return rig.clock.now(); };
     rig.link.setTimeout(4);
     for (const Fault::Kind fault : {Fault::Ignore, Fault::Drop}) {
         const DateTime firstTry = pcTime();
@@ -396,9 +393,9 @@ TEST_F(LinkTest, ReportsReadingsOnceASecondWhileAsked)
 TEST_F(LinkTest, SwitchesTheInstrumentOffWithoutNeedingAReply)
 {
     rig.simulator.inject({Fault::Drop, "RO,W,"});
-    const Duration start = rig.clock.now();
+    const Duration start = rig.clock.elapsed();
     EXPECT_TRUE(rig.link.BodyPowerOff());
-    EXPECT_GE(rig.clock.now() - start, 5s);
+    EXPECT_GE(rig.clock.elapsed() - start, 5s);
     EXPECT_FALSE(rig.link.Connected());
     EXPECT_FALSE(rig.link.PortOpen());
     EXPECT_EQ(rig.link.Status(), LinkStatus::Idle);

@@ -67,7 +67,8 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     using Gas = GasListInfoIndex;
     image.addTroubleBlock({}, {{0, 16}});
     image.addPowerEvent(at(2024, 1, 2), true);
-    const DateTime before = DateTime::now();
+    StillClock pc(at(2025, 2, 3, 4, 5, 6));
+    run.clock = &pc;
     download<clsTroubleEvents>();
     download<clsPowerEvents>();
 
@@ -78,7 +79,7 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     EXPECT_THAT(std::tuple(trouble.GasBaseInfo(Base::Names).toString(), trouble.GasBaseInfo(Base::FolderID).toString(),
                            trouble.GasListInfo(0, Gas::Factor).toFloat(), trouble.DataCount()),
                 FieldsAre("Trouble Events", "-----", -101.f, 0));
-    EXPECT_GE(trouble.GasBaseInfo(Base::Dates).value<DateTime>(), before);
+    EXPECT_EQ(trouble.GasBaseInfo(Base::Dates).value<DateTime>(), pc.time);
     EXPECT_EQ(GasTitleText(trouble, 0), "CH4(100%LEL)") << "the title needs the unit";
 
     clsPowerEvent power(run);
@@ -99,11 +100,12 @@ TEST_F(Reloading, NullsGiveTheirStandIns)
     for (const QString table : {"Setting_Event", "Bump"})
         db.execute("INSERT INTO " + table + " (RelNo) VALUES (40000)");
 
-    const DateTime before = DateTime::now();
+    StillClock pc(at(2025, 2, 3, 4, 5, 6));
+    run.clock = &pc;
     const auto setting = load<clsSettingEvent>({LogKind::SettingChanges, 40000, "M"});
     const LogHeader& h = setting->header;
     EXPECT_THAT(std::tie(h.Names, h.FolderID, h.UserID, h.SerialNo, h.Dates, h.Last, h.Interval, h.LEL_lo),
-                FieldsAre("Name None", "00/00", QString(16, u'-'), QString(20, u'-'), Ge(before), kNoDate, 0, -101));
+                FieldsAre("Name None", "00/00", QString(16, u'-'), QString(20, u'-'), pc.time, kNoDate, 0, -101));
     const GasSlot& g = setting->gas();
     EXPECT_THAT(std::tie(g.Name, g.Unit, g.Full, g.Point, g.Enable, g.MaxDate, g.Unit_l),
                 FieldsAre("", "", -101.f, -101, true, at(1899, 9, 20), "-101"));

@@ -81,9 +81,10 @@ TEST_F(Storing, TroubleEventsShareTheHeaderOfTheBlocksIds)
                             "4|1|3|----(---)|-130|2024-03-05 14:07:09", "5|1|0|CH4(100%LEL)|-130|2024-04-01 00:00:00"));
 
     database().execute("UPDATE Log_head SET Dates = '2020-01-01 00:00:00'");
-    const DateTime before = DateTime::now();
+    StillClock pc(at(2025, 2, 3, 4, 5, 6));
+    run.clock = &pc;
     download<clsTroubleEvents>();
-    EXPECT_GE(dateOf(stored("Log_head", "Dates").value(0)), before);
+    EXPECT_THAT(stored("Log_head", "Dates"), ElementsAre("2025-02-03 04:05:06")) << "the time of the store";
 }
 
 TEST_F(Storing, EachIdTheModelAndTheKindMakeALogOfTheirOwn)

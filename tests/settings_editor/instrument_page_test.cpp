@@ -18,7 +18,10 @@ protected:
     void read()
     {
         const auto claim = rig.session.claim();
-        ASSERT_TRUE(rig.session.readInstrument() && rig.link.GetLatestHistory(instrument));
+        ASSERT_TRUE(rig.session.readInstrument());
+        bool latestRead = false;
+        rig.session.editInstrument([&](clsInstrument& read) { latestRead = rig.link.GetLatestHistory(read); });
+        ASSERT_TRUE(latestRead);
     }
 
     QStringList identity() const
@@ -33,7 +36,9 @@ protected:
     QStringList alarmPoints() const { return control<Grid>(page, "vfgInstSensor")->table().rowTexts(kChannelRow); }
 
     LinkRig rig{run};
-    clsInstrument& instrument = rig.session.mInstrument;
+    /// Changes the current instrument as the pages do.
+    void edit(const std::function<void(clsInstrument&)>& change) { rig.session.editInstrument(change); }
+
     InstrumentPage page{context, rig.session};
 };
 
@@ -46,7 +51,7 @@ TEST_F(InstrumentPageTest, ShowsTheInstrumentOnlyWhileItIsReadAndConnected)
                 ElementsAre("CH4(100%LEL)", HasText("3/5/2024 2:07:09"), "48", "50", "50", "Now"));
     EXPECT_THAT(alarmPoints(), ElementsAre("CH4(100%LEL)", "10", "50", "-----", "-----"));
 
-    instrument.setGasEnabled(0, false);
+    edit([](clsInstrument& instrument) { instrument.setGasEnabled(0, false); });
     page.DispInstrument();
     EXPECT_THAT(calibration().rowTexts(kChannelRow), ElementsAre(_, "-----", "-----", "-----", "-----", "-----"));
 
@@ -78,7 +83,7 @@ TEST_F(InstrumentPageTest, TheDueCellWarnsByTheDaysLeft)
         QColor back;
     } cases[] = {{10, "80", {}}, {80, "Remaining 10 Day", {255, 128, 0}}, {91, "Now", kRed}, {40000, "", {}}};
     for (const auto& c : cases) {
-        instrument.setCalibDate(0, DateTime::now().addDays(-c.daysAgo));
+        edit([&](clsInstrument& instrument) { instrument.setCalibDate(0, rig.clock.now().addDays(-c.daysAgo)); });
         page.DispInstrument();
         EXPECT_EQ(calibration().text(kChannelRow, kDueColumn), c.text);
         EXPECT_EQ(calibration().cell(kChannelRow, kDueColumn).back, c.back) << c.text;
@@ -90,7 +95,7 @@ TEST_F(InstrumentPageTest, DuringASpanAChannelWithoutAFreshCalibrationHasFailed)
     read();
     page.setSpanSelect(ChannelSet(1));
     for (const int minutesAgo : {-60, 10, 130}) {
-        instrument.setCalibDate(0, DateTime::now().addSecs(-60 * minutesAgo));
+        edit([&](clsInstrument& instrument) { instrument.setCalibDate(0, rig.clock.now().addSecs(-60 * minutesAgo)); });
         page.DispInstrument();
         const bool failed = minutesAgo != 10;
         EXPECT_THAT(calibration().rowTexts(kChannelRow), ElementsAre(_, _, "48", failed ? "FAIL" : "50", "50", _));

@@ -40,7 +40,7 @@ protected:
 
     LinkRig rig{run};
     SimulatedInstrument& device = rig.simulator.instrument;
-    clsInstrument& instrument = rig.session.mInstrument;
+    const clsInstrument& instrument = rig.session.instrument();
     SetPage page{context, rig.session};
 };
 

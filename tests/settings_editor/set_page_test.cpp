@@ -219,10 +219,12 @@ TEST_F(SetPageTest, UpdateSendsNothingWhenRefusedOrDeclined)
     EXPECT_EQ(openEditor(options(), kChannelRow, Normal)->text(), "-----");
 
     page.DispOption();
-    instrument.setGasEnabled(0, false);
+    rig.session.editInstrument([](clsInstrument& edited) { edited.setGasEnabled(0, false); });
     press(kUpdate);
-    instrument.setGasName(0, "O2");
-    instrument.setAutoCalib(0, 101);
+    rig.session.editInstrument([](clsInstrument& edited) {
+        edited.setGasName(0, "O2");
+        edited.setAutoCalib(0, 101);
+    });
     press(kUpdate);
 
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre("No available sensor.", "Improper Auto Cal."));
@@ -240,7 +242,7 @@ TEST_F(SetPageTest, TheInstrumentClockFollowsThePcOnlyOnceItHasBeenSet)
     device.clockOffset = kYears;
     read();
     EXPECT_THAT(control<QLabel>(page, "lblOption6")->text(),
-                HasText(QString::number(DateTime::now().addSecs(kYears).date().year())));
+                HasText(QString::number(rig.clock.now().addSecs(kYears).date().year())));
 
     rig.simulator.inject({Fault::Refuse, "HC,W,"});
     confirm(kSetClock);

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "foundation/dates.h"
 #include "link/upload_dialog.h"
 #include "platform/files.h"
 #include "sample_data/image_builder.h"
@@ -87,11 +88,35 @@ TEST_F(ManualDownload, StoresEveryLogOnce)
     EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
 }
 
+TEST_F(ManualDownload, DatesWhatItWritesOfItsOwnByTheRunsClock)
+{
+    clock.start = dateOf("2031-07-08 09:10:11");
+    openConnected();
+    press(DownloadCommand::Complete);
+    const DateTime end = clock.now();
+
+    const QString ownDates[] = {
+        "SELECT Dates AS date FROM Log_head WHERE Names IN ('Trouble Events', 'Power Events')",
+        "SELECT Last AS date FROM Log_head WHERE Names LIKE 'ss%' OR Names LIKE 'lk%'",
+        "SELECT WriteDates AS date FROM SnapShot UNION ALL SELECT WriteDates FROM Leak",
+        "SELECT WriteDates AS date FROM cLatestHist",
+    };
+    for (const QString& query : ownDates) {
+        const std::vector<Row> rows = database().rows(query);
+        EXPECT_FALSE(rows.empty()) << query.toStdString();
+        for (const Row& row : rows) {
+            EXPECT_GE(row.date("date", {}), clock.start) << query.toStdString();
+            EXPECT_LE(row.date("date", {}), end) << query.toStdString();
+        }
+    }
+    EXPECT_THAT(serialLog(), HasText("All download sequence start. Date =" + shortDate(clock.start)));
+}
+
 TEST_F(ManualDownload, FilesLogsUnderTheInstrumentsIdsAndNotUnderUnsentEdits)
 {
     openConnected();
     press(DownloadCommand::InstrumentInfo);
-    window->session().mInstrument.setSerialNo("UNSENT");
+    window->session().editInstrument([](clsInstrument& instrument) { instrument.setSerialNo("UNSENT"); });
     press(DownloadCommand::LoggerData);
 
     EXPECT_EQ(stored(), kEverything);

@@ -11,7 +11,7 @@ namespace kt410 {
 void MainWindowRig::open()
 {
     window.reset();
-    window = std::make_unique<frmMain>(context, clock);
+    window = std::make_unique<frmMain>(context);
     QObject::connect(window.get(), &frmMain::terminationRequested, [this] { terminated = true; });
     window->show();
     QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);

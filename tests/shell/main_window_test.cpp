@@ -349,7 +349,7 @@ TEST_F(MainWindow, APortThatDoesNotOpenIsNamed)
 TEST_F(MainWindow, TheLinkStaysQuietUntilTheWindowHasBeenShown)
 {
     settings.gAutoLoadMode = true;
-    window = std::make_unique<frmMain>(context, clock);
+    window = std::make_unique<frmMain>(context);
     clock.pause(std::chrono::seconds(10));
     EXPECT_EQ(simulator.countRequests("MD,R,"), 0);
 

@@ -87,6 +87,22 @@ ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+std::unique_ptr<Timer> StillClock::makeTimer(std::function<void()>)
+{
+    struct NeverDue : Timer {
+        void start(Duration) override {}
+        void stop() override {}
+    };
+    return std::make_unique<NeverDue>();
+}
+
+void StillClock::waitUntil(const Condition& done)
+{
+    QCoreApplication::processEvents();
+    if (!done())
+        ADD_FAILURE() << "a wait on a clock that stands still";
+}
+
 ScopedFileSizeLimit::~ScopedFileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &mBefore);

@@ -44,6 +44,19 @@ MATCHER_P(HasText, part, "")
     return QString(arg).contains(QString(part));
 }
 
+/// A clock that shows the time that a test gives it and lets none pass: its timers never go off, so a test on it must
+/// not wait for one.
+class StillClock : public Clock {
+public:
+    explicit StillClock(DateTime time) : time(time) {}
+
+    DateTime now() const override { return time; }
+    std::unique_ptr<Timer> makeTimer(std::function<void()> onTimeout) override;
+    void waitUntil(const Condition& done) override;
+
+    DateTime time;
+};
+
 /// The user's locale, and with it the language, for as long as the object lives.
 class ScopedLocale {
 public:

@@ -61,8 +61,8 @@ void writeInstrument(LogWriter& writer, int number, int headers)
     }
     writer.troubleEvents(troubles);
     writer.powerEvents(switchings);
-    writer.latestCalibration({DateTime::now().addDays(-number % 120), 47, 50});
-    writer.latestBumpTest({DateTime::now().addDays(-number % 40), 48, 50});
+    writer.latestCalibration({writer.now().addDays(-number % 120), 47, 50});
+    writer.latestBumpTest({writer.now().addDays(-number % 40), 48, 50});
 
     constexpr int kLeakEvery = 10;
     const int spots = headers - 2;

@@ -214,7 +214,8 @@ void LogWriter::replaceLatest(const QString& table, SqlFields fields) const
     Database& target = database ? *database : own.emplace(openLogDatabase(mRun.gDatabasePath));
     const clsInstrument owner = instrument();
     const SqlFields shared = idAndScaleFields(
-        {.UserID = owner.UserID(), .StationID = owner.StationID(), .SerialNo = owner.SerialNo(), .gases = {gas}});
+        {.UserID = owner.UserID(), .StationID = owner.StationID(), .SerialNo = owner.SerialNo(), .gases = {gas}},
+        mRun.clock->now());
     fields.insert(fields.end(), shared.begin(), shared.end());
 
     Transaction transaction(target);

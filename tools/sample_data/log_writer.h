@@ -40,6 +40,9 @@ class LogWriter {
 public:
     explicit LogWriter(RunState run, Identity identity = {});
 
+    /// The time on the run's clock, for logs that are dated relative to the present.
+    DateTime now() const { return mRun.clock->now(); }
+
     // These apply to the logs stored from now on.
     Identity ids;
     GasSlot gas = methane();

@@ -17,9 +17,9 @@ constexpr int kAlarmBits = 0x03;
 constexpr int kAirFailure = -130;
 constexpr int kFlowFailure = -152;
 
-DateTime daysAgo(int days)
+DateTime daysAgo(const LogWriter& writer, int days)
 {
-    return DateTime(QDate::currentDate(), QTime(8, 30)).addDays(-days);
+    return DateTime(writer.now().date(), QTime(8, 30)).addDays(-days);
 }
 
 IntervalEvent eventAt(DateTime date, int code)
@@ -91,8 +91,8 @@ void writeTests(LogWriter& writer, SampleLogs& logs)
     logs.bumpTests = writer.bumpTests({{at(2024, 3, 4, 8), 49, 50, BumpJudge::Pass},
                                        {at(2024, 3, 27, 8), 31, 50, BumpJudge::Fail},
                                        {at(2024, 3, 28, 9), 50, 50, BumpJudge::Pass}});
-    writer.latestCalibration({daysAgo(10), 48, 50});
-    writer.latestBumpTest({daysAgo(2), 49, 50});
+    writer.latestCalibration({daysAgo(writer, 10), 48, 50});
+    writer.latestBumpTest({daysAgo(writer, 2), 49, 50});
 }
 
 void writeOtherInstruments(LogWriter& writer)
@@ -104,16 +104,16 @@ void writeOtherInstruments(LogWriter& writer)
     writer.snapShot(at(2024, 3, 7, 15), 0);
     writer.troubleEvents({{0, at(2024, 3, 6, 7, 45), kAirFailure}, {kBodyGasNo, at(2024, 3, 7, 12), kFlowFailure}});
     writer.intervalTrend({.Dates = at(2024, 4, 9, 8), .Interval = 60, .values = wave(480, writer.gas, 150, 4.5f)});
-    writer.latestCalibration({daysAgo(85), 24.1f, 25});
-    writer.latestBumpTest({daysAgo(26), 23.8f, 25});
+    writer.latestCalibration({daysAgo(writer, 85), 24.1f, 25});
+    writer.latestBumpTest({daysAgo(writer, 26), 23.8f, 25});
 
     writer.ids = {"410B0003", "", ""};
     writer.gas = methane();
     writer.snapShot(at(2024, 4, 15, 9), 0);
     writer.snapShot(at(2024, 4, 16, 9), 7);
     writer.leakCheck(at(2024, 4, 16, 9, 30), 14, 6);
-    writer.latestCalibration({daysAgo(140), 41, 50});
-    writer.latestBumpTest({daysAgo(60), 45, 50});
+    writer.latestCalibration({daysAgo(writer, 140), 41, 50});
+    writer.latestBumpTest({daysAgo(writer, 60), 45, 50});
 }
 
 } // namespace

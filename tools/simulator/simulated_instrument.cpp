@@ -22,9 +22,9 @@ std::optional<int> numberOf(const QString& text)
     return text.chopped(1).toInt();
 }
 
-QString clockText(const SimulatedInstrument& instrument)
+QString clockText(const SimulatedInstrument& instrument, DateTime now)
 {
-    return formatDate(DateTime::now().addSecs(instrument.clockOffset), kDatePattern);
+    return formatDate(now.addSecs(instrument.clockOffset), kDatePattern);
 }
 
 struct Setting {
@@ -53,7 +53,7 @@ Setting findSetting(SimulatedSettings& settings, const QString& request)
     return {levels.value(name), 0, kHeadLength};
 }
 
-Data read(SimulatedInstrument& instrument, const QString& request)
+Data read(SimulatedInstrument& instrument, const QString& request, DateTime now)
 {
     const auto number = numberOf(request.mid(kHeadLength));
     if (request.startsWith("MB,R,") && number && *number < kImageSize / kImageBlockSize)
@@ -61,7 +61,7 @@ Data read(SimulatedInstrument& instrument, const QString& request)
     if (request.startsWith("EF,R,") && number)
         return instrument.dumpList.value(*number);
     if (request == "HC,R")
-        return clockText(instrument);
+        return clockText(instrument, now);
     if (const Setting setting = findSetting(instrument, request); setting.value && request.size() == setting.addressed)
         return *setting.value;
 
@@ -97,24 +97,24 @@ Data writeSetting(SimulatedInstrument& instrument, const QString& request)
     return QString();
 }
 
-Data setClock(SimulatedInstrument& instrument, const QString& text)
+Data setClock(SimulatedInstrument& instrument, const QString& text, DateTime now)
 {
     Fields fields(text);
     const DateTime date = fields.date();
     if (!fields.complete() || date == kNoDate)
         return std::nullopt;
-    instrument.clockOffset = DateTime::now().secsTo(date);
+    instrument.clockOffset = now.secsTo(date);
     return QString();
 }
 
-Data write(SimulatedInstrument& instrument, const QString& request)
+Data write(SimulatedInstrument& instrument, const QString& request, DateTime now)
 {
     if (request.startsWith("HC,W,"))
-        return setClock(instrument, request.mid(kHeadLength));
+        return setClock(instrument, request.mid(kHeadLength), now);
     if (request.startsWith("S1,W,")) {
         if (instrument.spanResult.startsWith(u'0'))
             instrument.latestCalibration =
-                QStringList{clockText(instrument), instrument.reading, instrument.autoCal}.join(u',');
+                QStringList{clockText(instrument, now), instrument.reading, instrument.autoCal}.join(u',');
         return instrument.spanResult;
     }
 
@@ -157,11 +157,11 @@ QStringList SimulatedSettings::numbered(const QString& name)
     return list;
 }
 
-QString SimulatedInstrument::answer(const QString& request)
+QString SimulatedInstrument::answer(const QString& request, DateTime now)
 {
     const QString verb = request.mid(2, 3);
-    const Data data = verb == ",R," || verb == ",R" ? read(*this, request)
-                      : verb == ",W,"               ? write(*this, request)
+    const Data data = verb == ",R," || verb == ",R" ? read(*this, request, now)
+                      : verb == ",W,"               ? write(*this, request, now)
                                                     : progress(*this, request);
     if (!data)
         return "NG," + request;

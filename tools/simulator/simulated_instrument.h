@@ -26,8 +26,9 @@ struct SimulatedSettings {
 
 /// What a KT-410 holds and how it answers, without any port. A test may read and set every field at any time.
 struct SimulatedInstrument : SimulatedSettings {
-    /// Carries out a request and gives the text of the reply, which is a refusal for anything it does not know.
-    QString answer(const QString& request);
+    /// Carries out a request at the PC's time `now` and gives the text of the reply, which is a refusal for anything it
+    /// does not know.
+    QString answer(const QString& request, DateTime now);
 
     // The data of the replies that nothing changes.
     QString model = "KT-410";

@@ -106,7 +106,7 @@ std::optional<Fault> Simulator::takeFault(const QString& request)
 QByteArray Simulator::carryOut(const QString& request)
 {
     const auto start = std::chrono::steady_clock::now();
-    const QByteArray reply = encodeFrame(instrument.answer(request));
+    const QByteArray reply = encodeFrame(instrument.answer(request, mClock.now()));
     if (onCarriedOut)
         onCarriedOut(request);
     if (baudRate > 0) {

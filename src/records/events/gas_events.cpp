@@ -26,7 +26,7 @@ void GasEventRecord::setDataCount(int count)
 
 DateTime GasEventRecord::Dates(int index) const
 {
-    return index >= 0 && index < DataCount() ? items[index].Dates : DateTime::now();
+    return index >= 0 && index < DataCount() ? items[index].Dates : now();
 }
 
 void GasEventRecord::SetHeader(QByteArrayView block, int& position)

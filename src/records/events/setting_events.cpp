@@ -68,7 +68,7 @@ LogRecord::Stored clsSettingEvent::storeRows(Database& database)
         stored.anythingNew |= insertItemIfNew(
             database, "Setting_Event",
             {{"RelNo", stored.seqNo}, {"ChangeDate", change.ChangeDate}, {"SettingData", change.SettingData}},
-            {{"Dates", DateTime::now()}, {"Pno", change.Pno}});
+            {{"Dates", head.writeDate}, {"Pno", change.Pno}});
     }
     return stored;
 }

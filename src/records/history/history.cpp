@@ -58,10 +58,10 @@ HistoryGasSlot readCell(const Row& row, int channel, bool bump)
             .Unit_l = row.text(gasColumn(channel, "Unit_l"), GasSlot().Unit_l)};
 }
 
-SqlFields testFields(const LogHeader& header, const HistoryGasSlot& result, bool bump)
+SqlFields testFields(const LogHeader& header, DateTime writeDate, const HistoryGasSlot& result, bool bump)
 {
     const GasSlot& gas = header.gases[0];
-    SqlFields fields = idAndScaleFields(header);
+    SqlFields fields = idAndScaleFields(header, writeDate);
     fields.insert(fields.end(), {{"LunchBreak", header.LunchBreak},
                                  {"Gas1Before", result.Before},
                                  {"Gas1After", result.After},
@@ -177,7 +177,7 @@ void clsHistory::loadItems(Database& database, const Row& headerRow)
     const bool bump = LogKind(headerRow.smallInteger("Types")) != LogKind::CalibrationHistory;
     header.Sampling = bump ? 1 : 0;
     for (const Row& row : eventRows(database, kind(), SeqNo, TimeOrder::NewestFirst))
-        mTests.push_back({row.date("Dates", DateTime::now()), {readCell(row, 0, bump), readCell(row, 1, bump)}});
+        mTests.push_back({row.date("Dates", now()), {readCell(row, 0, bump), readCell(row, 1, bump)}});
     mReloadedCount = Dcount();
 }
 
@@ -190,7 +190,7 @@ LogRecord::Stored clsHistory::storeRows(Database& database)
     for (const Test& test : mTests) {
         stored.anythingNew |=
             insertItemIfNew(database, bump ? "Bump" : "cHistory", {{"RelNo", stored.seqNo}, {"Dates", test.date}},
-                            testFields(head.header, test.gases[0], bump));
+                            testFields(head.header, head.writeDate, test.gases[0], bump));
     }
     return stored;
 }

@@ -32,7 +32,7 @@ void clsSnapShot::setReading(float value, int status)
     const bool leak = kind() == LogKind::LeakCheck;
     header.Names = datedName(leak ? "lk" : "ss", header.Dates);
     header.FolderID = folderIdOf(header.Dates);
-    header.Last = DateTime::now();
+    header.Last = now();
     header.Dcount = 1;
     mRows = {{.Dates = header.Dates,
               .UserID = header.UserID,
@@ -65,7 +65,7 @@ LogRecord::Stored clsSnapShot::storeRows(Database& database)
 
     const int seqNo = head.insert(database);
     const SpotRow& reading = mRows.front();
-    SqlFields fields = idAndScaleFields(head.header);
+    SqlFields fields = idAndScaleFields(head.header, head.writeDate);
     fields.insert(fields.end(),
                   {{"RelNo", seqNo}, {"Dates", header.Dates}, {"Gas1val", reading.value}, {"Gas1sts", reading.status}});
     const bool leak = kind() == LogKind::LeakCheck;
