@@ -28,7 +28,7 @@ int infraredErrorCode(PortFailure::Reason reason)
 uclQmif::uclQmif(const RunState& run, Clock& clock, std::unique_ptr<BytePort> port)
     : mRun(run), mClock(clock), mLog(run), mPort(std::move(port)),
       mExchange(std::make_unique<Exchange>(*mPort, clock, mLog)),
-      mConnection(std::make_unique<Connection>(*mPort, *mExchange, clock, mLog)),
+      mConnection(std::make_unique<Connection>(*mPort, *mExchange, clock, mLog, run.gInfraredDevice)),
       mReadingTimer(clock.makeTimer([this] { requestReading(); }))
 {
     mExchange->onSent = [this] { emit StsTransmit(); };

@@ -58,7 +58,7 @@ class uclQmif : public QObject {
     Q_OBJECT
 
 public:
-    /// `run` (for the program folder and service mode) and `clock` must outlive the link.
+    /// `run` (for the program folder, the infrared device and service mode) and `clock` must outlive the link.
     uclQmif(const RunState& run, Clock& clock, std::unique_ptr<BytePort> port = makeSerialPort());
     ~uclQmif() override;
 

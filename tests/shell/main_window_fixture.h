@@ -10,6 +10,8 @@ namespace kt410 {
 /// The real main window on a Workspace, with the simulator as its adapter and scripted dialogs. Prepare `settings`,
 /// `run`, the database and `simulator`, and then call open().
 struct MainWindowRig : Workspace, SimulatedAdapter {
+    MainWindowRig() { run.gPortDevice = simulator.portPath(); }
+
     /// Shows the window at its minimum size and lets it open its port. No time has passed on the clock.
     void open();
     /// open(), and waits until the instrument has connected.
