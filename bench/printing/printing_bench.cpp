@@ -43,13 +43,14 @@ struct Printed {
 };
 
 /// The whole table report onto the PDF printer, file included.
-Printed printReport(const RunState& run, const PrintRequest& request)
+Printed printReport(const RunState& run, const QString& pdfFolder, const PrintRequest& request)
 {
     Printed printed;
     printed.seconds = bench::seconds(
         [&] {
             printed.pages = 1;
-            const std::unique_ptr<PrintJob> job = Printers::open(Printers::kPdfPrinterName, QPageLayout::Landscape);
+            const std::unique_ptr<PrintJob> job =
+                Printers::open(Printers::kPdfPrinterName, QPageLayout::Landscape, pdfFolder);
             ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] {
                 job->newPage();
                 ++printed.pages;
@@ -68,11 +69,10 @@ void measure()
 {
     const QTemporaryDir folder;
     const QTemporaryDir pdfs;
-    qputenv("KT410_PDF_PRINTER", pdfs.path().toLocal8Bit());
     const RunState run = sample::prepareFolder(folder.path());
 
-    const Printed few = printReport(run, storeSnapshots(run, 400));
-    const Printed many = printReport(run, storeSnapshots(run, 8000));
+    const Printed few = printReport(run, pdfs.path(), storeSnapshots(run, 400));
+    const Printed many = printReport(run, pdfs.path(), storeSnapshots(run, 8000));
     bench::reportRatio(
         QString("print 8,000 snapshots (%1 pages) against 400 (%2 pages), per page").arg(many.pages).arg(few.pages),
         many.perPage(), few.perPage(), 1.5);

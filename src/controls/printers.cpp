@@ -14,13 +14,7 @@
 namespace kt410 {
 namespace {
 
-constexpr char kPdfFolderVariable[] = "KT410_PDF_PRINTER";
 constexpr int kPdfResolution = 600;
-
-QString pdfFolder()
-{
-    return qEnvironmentVariable(kPdfFolderVariable);
-}
 
 QString failedToOpen()
 {
@@ -131,10 +125,10 @@ private:
 
 namespace Printers {
 
-QStringList names()
+QStringList names(const QString& pdfFolder)
 {
     QStringList list = QPrinterInfo::availablePrinterNames();
-    if (!pdfFolder().isEmpty())
+    if (!pdfFolder.isEmpty())
         list += kPdfPrinterName;
     return list;
 }
@@ -151,12 +145,12 @@ QPageLayout currentPage()
     return QPageLayout(size.isValid() ? size : QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
 }
 
-std::unique_ptr<PrintJob> open(const QString& name, QPageLayout::Orientation orientation)
+std::unique_ptr<PrintJob> open(const QString& name, QPageLayout::Orientation orientation, const QString& pdfFolder)
 {
-    if (!names().contains(name))
+    if (!names(pdfFolder).contains(name))
         throw Failure(name, GetResString(Text::PrinterGone));
-    if (name == kPdfPrinterName && !pdfFolder().isEmpty())
-        return std::make_unique<PdfJob>(pdfFolder(), orientation);
+    if (name == kPdfPrinterName && !pdfFolder.isEmpty())
+        return std::make_unique<PdfJob>(pdfFolder, orientation);
     return std::make_unique<SystemJob>(QPrinterInfo::printerInfo(name), orientation);
 }
 

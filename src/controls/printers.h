@@ -33,20 +33,21 @@ private:
     QString mPrinterName;
 };
 
-/// The printers that reports go to: the system's, and "PDF" (A4) where KT410_PDF_PRINTER names a folder, which takes
-/// each job as a new file. The program picks a printer for each job and never changes the system's default.
+/// The printers that reports go to: the system's, and "PDF" (A4) where the run names a folder for it (`pdfFolder`),
+/// which takes each job as a new file there. The program picks a printer for each job and never changes the system's
+/// default.
 namespace Printers {
 
 inline constexpr char kPdfPrinterName[] = "PDF";
 
 /// Read afresh at each call, in the system's order.
-QStringList names();
+QStringList names(const QString& pdfFolder);
 /// Where output goes unless the user picks another printer: the system's default, or nothing.
 QString current();
 /// The page of the current printer, A4 portrait without one.
 QPageLayout currentPage();
 /// A job on the printer of that name as it is now. Throws Failure when there is none or it cannot be opened.
-std::unique_ptr<PrintJob> open(const QString& name, QPageLayout::Orientation orientation);
+std::unique_ptr<PrintJob> open(const QString& name, QPageLayout::Orientation orientation, const QString& pdfFolder);
 
 } // namespace Printers
 

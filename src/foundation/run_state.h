@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/database.h"
 
 #include <QString>
 
@@ -15,6 +16,13 @@ struct RunState {
     QString gBaseFolderArg; ///< -D:
     QString gDatabasePath;  ///< empty while there is no usable database
     QString gTrendFolder;
+
+    // From the environment, read once at the start.
+    QString gPortDevice;     ///< KT410_PORT: the device to use in place of the attached adapters
+    QString gInfraredDevice; ///< KT410_IRDA_PORT, else the usual infrared device; none when empty
+    QString gPdfFolder;      ///< KT410_PDF_PRINTER: where the printer "PDF" puts its jobs; no such printer when empty
+    QString gRuntimeFolder;  ///< XDG_RUNTIME_DIR, for the lock that keeps a second copy out
+    StopPoint gStopPoint;    ///< KT410_STOP_AFTER, a test switch
 
     bool gDebugMode = false;    ///< -DEBUG
     bool gDumpListMode = false; ///< -410

@@ -22,8 +22,9 @@ QString describe(const PortFailure& failure, const PortSetup& setup)
 
 } // namespace
 
-Connection::Connection(BytePort& port, Exchange& exchange, Clock& clock, SerialLog& log)
-    : mPort(port), mExchange(exchange), mLog(log), mTicker(clock.makeTimer([this] { tick(); }))
+Connection::Connection(BytePort& port, Exchange& exchange, Clock& clock, SerialLog& log, const QString& infrared)
+    : mPort(port), mExchange(exchange), mLog(log), mInfraredDevice(infrared),
+      mTicker(clock.makeTimer([this] { tick(); }))
 {
     mPort.onLost = [this] {
         end(true);
@@ -65,7 +66,7 @@ void Connection::setActive(bool active)
 bool Connection::tryToOpen()
 {
     PortSetup chosen = setup;
-    const QString infrared = serialMode ? QString() : findInfraredPort();
+    const QString infrared = serialMode ? QString() : findInfraredPort(mInfraredDevice);
     mInfrared = !infrared.isEmpty();
     if (mInfrared)
         chosen.device = infrared;

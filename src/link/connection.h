@@ -13,7 +13,8 @@ class Connection : public QObject {
     Q_OBJECT
 
 public:
-    Connection(BytePort& port, Exchange& exchange, Clock& clock, SerialLog& log);
+    /// `infrared` names the infrared device, which is looked for at each opening; it must outlive the connection.
+    Connection(BytePort& port, Exchange& exchange, Clock& clock, SerialLog& log, const QString& infrared);
 
     PortSetup setup; ///< its device is the serial port's
     bool serialMode = false;
@@ -47,6 +48,7 @@ private:
     BytePort& mPort;
     Exchange& mExchange;
     SerialLog& mLog;
+    const QString& mInfraredDevice;
     std::unique_ptr<Timer> mTicker;
 
     bool mWanted = false; ///< between open() and close(), whether or not the device is there

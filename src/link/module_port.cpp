@@ -5,9 +5,9 @@
 
 namespace kt410 {
 
-QString FindModulePort(const QString& usbId, Dialogs& dialogs, QWidget* parent)
+QString FindModulePort(const QString& usbId, const QString& chosen, Dialogs& dialogs, QWidget* parent)
 {
-    return chooseModulePort(findUsbSerialPorts(usbId), dialogs, parent);
+    return chooseModulePort(findUsbSerialPorts(usbId, chosen), dialogs, parent);
 }
 
 QString chooseModulePort(const QStringList& devices, Dialogs& dialogs, QWidget* parent)

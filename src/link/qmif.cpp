@@ -28,7 +28,7 @@ int infraredErrorCode(PortFailure::Reason reason)
 uclQmif::uclQmif(const RunState& run, std::unique_ptr<BytePort> port)
     : mRun(run), mClock(*run.clock), mLog(run), mPort(std::move(port)),
       mExchange(std::make_unique<Exchange>(*mPort, mClock, mLog)),
-      mConnection(std::make_unique<Connection>(*mPort, *mExchange, mClock, mLog)),
+      mConnection(std::make_unique<Connection>(*mPort, *mExchange, mClock, mLog, run.gInfraredDevice)),
       mReadingTimer(mClock.makeTimer([this] { requestReading(); }))
 {
     mExchange->onSent = [this] { emit StsTransmit(); };

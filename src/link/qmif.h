@@ -58,7 +58,8 @@ class uclQmif : public QObject {
     Q_OBJECT
 
 public:
-    /// `run` (for the program folder, service mode and the clock) and its clock must outlive the link.
+    /// `run` (for the program folder, the infrared device, service mode and the clock) and its clock must outlive the
+    /// link.
     explicit uclQmif(const RunState& run, std::unique_ptr<BytePort> port = makeSerialPort());
     ~uclQmif() override;
 

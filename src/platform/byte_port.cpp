@@ -8,8 +8,6 @@
 namespace kt410 {
 namespace {
 
-constexpr char kInfraredDevice[] = "/dev/ircomm0";
-
 class SerialPort : public BytePort {
 public:
     SerialPort()
@@ -119,9 +117,9 @@ std::unique_ptr<BytePort> makeSerialPort()
     return std::make_unique<SerialPort>();
 }
 
-QStringList findUsbSerialPorts(const QString& usbId)
+QStringList findUsbSerialPorts(const QString& usbId, const QString& chosen)
 {
-    if (const QString chosen = qEnvironmentVariable("KT410_PORT"); !chosen.isEmpty())
+    if (!chosen.isEmpty())
         return {QFileInfo(chosen).absoluteFilePath()};
 
     QStringList devices;
@@ -133,10 +131,10 @@ QStringList findUsbSerialPorts(const QString& usbId)
     return devices;
 }
 
-QString findInfraredPort()
+QString findInfraredPort(const QString& device)
 {
-    const QFileInfo device(qEnvironmentVariable("KT410_IRDA_PORT", kInfraredDevice));
-    return device.exists() ? device.absoluteFilePath() : QString();
+    const QFileInfo file(device);
+    return file.exists() ? file.absoluteFilePath() : QString();
 }
 
 } // namespace kt410

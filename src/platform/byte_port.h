@@ -52,9 +52,12 @@ public:
 
 std::unique_ptr<BytePort> makeSerialPort();
 
-/// The devices of the attached USB adapters with an id such as "VID_10C4&PID_EA60"; or the one that KT410_PORT names.
-QStringList findUsbSerialPorts(const QString& usbId);
-/// The infrared device (KT410_IRDA_PORT names another); empty when it is not present.
-QString findInfraredPort();
+/// The infrared device unless another is named.
+inline constexpr char kInfraredDevice[] = "/dev/ircomm0";
+
+/// The devices of the attached USB adapters with an id such as "VID_10C4&PID_EA60"; or `chosen`, when it names one.
+QStringList findUsbSerialPorts(const QString& usbId, const QString& chosen);
+/// The infrared device, as a full path; empty when it is not present.
+QString findInfraredPort(const QString& device);
 
 } // namespace kt410

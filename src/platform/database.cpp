@@ -13,6 +13,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include <csignal>
+
 namespace kt410 {
 
 double shortestDecimal(float value)
@@ -96,6 +98,41 @@ std::optional<DateTime> Row::dateIfAny(const QString& column) const
     return DateTime::fromStorageText(text(column));
 }
 
+namespace {
+
+/// The armed step, and where the process stands.
+struct StepCount {
+    StopPoint stopAfter;
+    int transactions = 0;
+    int statements = 0;
+};
+
+StepCount& stepCount()
+{
+    static StepCount count;
+    return count;
+}
+
+/// A statement of the current transaction has run; `first` when it was its BEGIN.
+void countStatement(bool first)
+{
+    StepCount& count = stepCount();
+    if (first) {
+        ++count.transactions;
+        count.statements = 0;
+    }
+    ++count.statements;
+    if (count.transactions == count.stopAfter.transaction && count.statements == count.stopAfter.statement)
+        ::raise(SIGKILL);
+}
+
+} // namespace
+
+void stopDeadAfter(StopPoint step)
+{
+    stepCount() = {.stopAfter = step};
+}
+
 struct Database::Connection {
     explicit Connection(QString file) : path(std::move(file))
     {
@@ -133,6 +170,8 @@ struct Database::Connection {
             query->bindValue(i, values[i].stored());
         if (!query->exec())
             fail(query->lastError());
+        if (transactionDepth > 0)
+            countStatement(false);
         return query;
     }
 
@@ -266,6 +305,8 @@ int Database::nextSeqNo(const QString& table)
 Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)
 {
     mDatabase.execute(mNested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    if (!mNested)
+        countStatement(true);
     ++mDatabase.mConnection->transactionDepth;
 }
 

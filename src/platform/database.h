@@ -77,6 +77,17 @@ private:
     std::vector<QVariant> mValues;
 };
 
+/// A step of the process's transactions on any database: its statement `statement` (the first is the BEGIN, the last
+/// the COMMIT) of its transaction `transaction`, both counted from 1. Zero names none.
+struct StopPoint {
+    int transaction = 0;
+    int statement = 0;
+};
+
+/// For tests of what a crash leaves behind: the process kills itself, with no cleanup at all, as soon as the statement
+/// of that step has run. Only a test switch arms it; a program started without one never stops this way.
+void stopDeadAfter(StopPoint step);
+
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
 /// always bound; table and column names must come from the program, never from data.
 class Database {

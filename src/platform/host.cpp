@@ -21,11 +21,10 @@ QString userName()
     return qEnvironmentVariable("USERNAME", account ? QString::fromLocal8Bit(account->pw_name) : QString());
 }
 
-QString instanceLockPath()
+QString instanceLockPath(const QString& runtimeFolder)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return joinPath(runtime, "kt410.lock");
+    if (!runtimeFolder.isEmpty())
+        return joinPath(runtimeFolder, "kt410.lock");
     return joinPath(QDir::tempPath(), QString("kt410-%1.lock").arg(::getuid()));
 }
 

@@ -8,7 +8,8 @@ namespace kt410 {
 QString computerName();
 /// USERNAME, or else the login name.
 QString userName();
-/// The file whose lock keeps this user from starting a second copy of the program.
-QString instanceLockPath();
+/// The file whose lock keeps this user from starting a second copy of the program: in the user's runtime folder, or
+/// without one in the temporary folder.
+QString instanceLockPath(const QString& runtimeFolder);
 
 } // namespace kt410

@@ -130,7 +130,7 @@ void frmPrint::GoPrinter(const PrintRequest& request)
 
 void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
 {
-    const QStringList printers = Printers::names();
+    const QStringList printers = Printers::names(mContext.run.gPdfFolder);
     if (printers.isEmpty())
         throw Failure(GetResString(Text::NoPrinter));
     const std::optional<QString> chosen =
@@ -138,7 +138,8 @@ void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
     if (!chosen)
         return;
 
-    const std::unique_ptr<PrintJob> job = Printers::open(*chosen, orientationOf(request.DataType));
+    const std::unique_ptr<PrintJob> job =
+        Printers::open(*chosen, orientationOf(request.DataType), mContext.run.gPdfFolder);
     try {
         ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
         ReportBody body(request, mContext.run, surface);

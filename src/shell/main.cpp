@@ -36,10 +36,8 @@ std::unique_ptr<frmMain> openMainWindow(AppContext context)
     }
 }
 
-int runProgram(Dialogs& dialogs)
+int runProgram(RunState& run, Dialogs& dialogs)
 {
-    RunState run{.gProgramFolder = QDir::currentPath()};
-    applyCommandLine(run, QApplication::arguments().mid(1));
     Settings settings(run.gProgramFolder);
 
     const auto window = openMainWindow({settings, run, dialogs});
@@ -56,9 +54,15 @@ int runProgram(Dialogs& dialogs)
 
 int runOnlyCopy()
 {
+    // What the environment and the command line say is read here once, and handed down from here.
+    RunState run{.gProgramFolder = QDir::currentPath()};
+    applyEnvironment(run, QProcessEnvironment::systemEnvironment());
+    applyCommandLine(run, QApplication::arguments().mid(1));
+    stopDeadAfter(run.gStopPoint);
+
     SystemDialogs dialogs;
-    const auto onlyCopy = claimOnlyCopy(dialogs);
-    return onlyCopy ? runProgram(dialogs) : EXIT_FAILURE;
+    const auto onlyCopy = claimOnlyCopy(dialogs, run);
+    return onlyCopy ? runProgram(run, dialogs) : EXIT_FAILURE;
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace kt410 {
 bool OpenCommPort(AppContext context, InstrumentSession& session, QWidget* window)
 {
     uclQmif& link = session.link();
-    const QString adapter = FindModulePort(kAdapterUsbId, context.dialogs, window);
+    const QString adapter = FindModulePort(kAdapterUsbId, context.run.gPortDevice, context.dialogs, window);
     link.setRetry(context.settings.gRetry);
     link.setTimeout(context.settings.gTimeout);
     link.setSerialComm(!adapter.isEmpty());

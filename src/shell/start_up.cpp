@@ -98,10 +98,10 @@ bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)
     }
 }
 
-std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs)
+std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs, const RunState& run)
 {
     try {
-        if (auto onlyCopy = FileLock::tryLock(instanceLockPath()))
+        if (auto onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)))
             return onlyCopy;
         dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),
                         MessageIcon::Critical);

@@ -45,7 +45,7 @@ private:
 
 /// The hold that keeps a second copy of the program from starting, to be kept until the program ends. Nothing, after
 /// message 99, when another copy runs. A hold that cannot be checked lets the program start all the same, since the
-/// database has a lock of its own; then the value holds no lock.
-std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs);
+/// database has a lock of its own; then the value holds no lock. The lock is in the run's runtime folder.
+std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs, const RunState& run);
 
 } // namespace kt410

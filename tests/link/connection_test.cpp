@@ -105,8 +105,7 @@ TEST(LinkPort, UsesTheInfraredPortWhereThereIsOne)
     FakeLink rig;
     const QString infrared = rig.workspace.path("ircomm0");
     writeFileAtomically(infrared, {});
-    qputenv("KT410_IRDA_PORT", QFile::encodeName(infrared));
-    const auto restore = qScopeGuard([] { qunsetenv("KT410_IRDA_PORT"); });
+    rig.workspace.run.gInfraredDevice = infrared;
     rig.link.setSerialComm(false);
     rig.link.setHandshaking(Handshake::Hardware);
     rig.connect();

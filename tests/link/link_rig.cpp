@@ -84,12 +84,6 @@ void TestClock::fireNextTimer()
 SimulatedAdapter::SimulatedAdapter()
 {
     clock.traffic = [this] { return simulator.traffic(); };
-    qputenv("KT410_PORT", QFile::encodeName(simulator.portPath()));
-}
-
-SimulatedAdapter::~SimulatedAdapter()
-{
-    qunsetenv("KT410_PORT");
 }
 
 bool SimulatedAdapter::waitFor(const Clock::Condition& done)

@@ -39,10 +39,9 @@ private:
 };
 
 /// A simulated instrument and the clock that goes with it, for a test whose subject makes its own link: give that
-/// `clock`. While the object lives, the simulator is the attached USB adapter.
+/// `clock`, and the simulator's port as the run's port device, in place of the attached USB adapter.
 struct SimulatedAdapter {
     SimulatedAdapter();
-    ~SimulatedAdapter();
 
     /// Lets up to ten minutes pass on the clock; false when `done` did not come true.
     [[nodiscard]] bool waitFor(const Clock::Condition& done);

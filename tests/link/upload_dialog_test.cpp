@@ -72,9 +72,9 @@ TEST(ModulePort, TakesTheOneAdapterAndComplainsAboutSeveral)
     EXPECT_EQ(dialogs.messages[0].title, "module finder error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);
 
-    // The simulator stands in for the attached adapter.
+    // A device that the run names stands in for the attached adapter.
     const SimulatedAdapter adapter;
-    EXPECT_EQ(FindModulePort(kAdapterUsbId, dialogs), adapter.simulator.portPath());
+    EXPECT_EQ(FindModulePort(kAdapterUsbId, adapter.simulator.portPath(), dialogs), adapter.simulator.portPath());
 }
 
 } // namespace

@@ -22,20 +22,6 @@ QString run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-ScopedVariable::ScopedVariable(const char* name, const QString& value)
-    : mName(name), mBefore(qgetenv(name)), mWasSet(qEnvironmentVariableIsSet(name))
-{
-    qputenv(name, value.toLocal8Bit());
-}
-
-ScopedVariable::~ScopedVariable()
-{
-    if (mWasSet)
-        qputenv(mName, mBefore);
-    else
-        qunsetenv(mName);
-}
-
 PrintedDocument PrintedDocument::read(const QString& path)
 {
     PrintedDocument document{.path = path};
@@ -87,7 +73,10 @@ std::vector<PdfWord> PrintedDocument::wordsOf(int page, const QString& text) con
     return found;
 }
 
-PrintTest::PrintTest() = default;
+PrintTest::PrintTest()
+{
+    run.gPdfFolder = pdfFolder.path();
+}
 
 PrintTest::~PrintTest()
 {
@@ -138,7 +127,7 @@ std::optional<PrintedDocument> PrintTest::print(const PrintRequest& request)
 
 PrintedDocument PrintTest::printOnPage(const std::function<void(ReportSurface&)>& draw)
 {
-    const std::unique_ptr<PrintJob> job = Printers::open("PDF", QPageLayout::Portrait);
+    const std::unique_ptr<PrintJob> job = Printers::open("PDF", QPageLayout::Portrait, run.gPdfFolder);
     ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
     draw(surface);
     job->finish();
@@ -148,7 +137,7 @@ PrintedDocument PrintTest::printOnPage(const std::function<void(ReportSurface&)>
 PrintedDocument PrintTest::printDirect(const PrintRequest& request, const std::function<void(ReportBody&)>& draw,
                                        QPageLayout::Orientation orientation)
 {
-    const std::unique_ptr<PrintJob> job = Printers::open("PDF", orientation);
+    const std::unique_ptr<PrintJob> job = Printers::open("PDF", orientation, run.gPdfFolder);
     ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
     ReportBody body(request, run, surface);
     body.PrintHeader();

@@ -16,18 +16,6 @@ namespace kt410 {
 
 using sample::at;
 
-/// An environment variable, for as long as the object lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value);
-    ~ScopedVariable();
-
-private:
-    const char* mName;
-    QByteArray mBefore;
-    bool mWasSet;
-};
-
 /// A word that a PDF page shows, and where, in points from the page's top left corner.
 struct PdfWord {
     QString text;
@@ -73,7 +61,6 @@ struct PrintTest : testing::Test, Workspace {
                                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     QTemporaryDir pdfFolder;
-    ScopedVariable pdfPrinter{"KT410_PDF_PRINTER", pdfFolder.path()};
     sample::LogWriter writer{run};
     frmPrint printer{context};
 };

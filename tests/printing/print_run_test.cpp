@@ -192,13 +192,12 @@ TEST_F(PrintTest, AFailureAnywhereAbortsTheJobWithOneMessage)
     missingLog.SeqNo = 999;
     PrintRequest noTable = requestFor(writer.snapShot(kDay, 1));
     noTable.table = nullptr;
-    std::optional<ScopedVariable> vanished;
     const Case cases[] = {
         {"printer gone while choosing",
          [&] {
              whenChoosing([&](QWidget* dialog) {
                  dialog->findChild<QComboBox*>("cmbList")->setCurrentIndex(0);
-                 vanished.emplace("KT410_PDF_PRINTER", QString());
+                 run.gPdfFolder.clear();
                  click(dialog->findChild<QPushButton*>("cmdOK"));
              });
          },
@@ -211,7 +210,7 @@ TEST_F(PrintTest, AFailureAnywhereAbortsTheJobWithOneMessage)
         dialogs.messages.clear();
         test.arrange();
         printer.GoPrinter(test.request);
-        vanished.reset();
+        run.gPdfFolder = pdfFolder.path();
         EXPECT_THAT(documents(), testing::IsEmpty());
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_THAT(dialogs.messages[0].text, HasText("The report has not been printed."));
@@ -236,8 +235,8 @@ TEST_F(PrintTest, APrinterThatDoesNotTakeTheWholeDocumentIsAFailure)
 
 TEST_F(PrintTest, WithoutAnyPrinterSaysSoAndAsksNothing)
 {
-    const ScopedVariable noPdf("KT410_PDF_PRINTER", QString());
-    if (!Printers::names().isEmpty())
+    run.gPdfFolder.clear();
+    if (!Printers::names(run.gPdfFolder).isEmpty())
         GTEST_SKIP() << "this machine has printers";
     printer.GoPrinter(requestFor(writer.powerEvents({{1, kDay, true}})));
     ASSERT_EQ(dialogs.messages.size(), 1);

@@ -9,17 +9,12 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <map>
-#include <thread>
 
 #include <csignal>
-
-#include <unistd.h>
 
 namespace kt410 {
 namespace {
@@ -333,12 +328,10 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 
 INSTANTIATE_TEST_SUITE_P(Each, FaultAtEachStep, testing::ValuesIn(kFaults), testing::PrintToStringParamName());
 
-/// When the program dies: a fixed delay after the instrument has answered the serial number's read that follows the
-/// transfer, which is when the program starts to store, or as its nth transaction on the database is under way.
+/// Where the program dies: it kills itself right after that statement of that transaction, whatever the load.
 struct Killing {
     const char* name;
-    std::chrono::milliseconds delay{0};
-    int transaction = 0; ///< 0 for none
+    StopPoint after;
 };
 
 void PrintTo(const Killing& killing, std::ostream* out)
@@ -346,56 +339,27 @@ void PrintTo(const Killing& killing, std::ostream* out)
     *out << killing.name;
 }
 
-// The transactions of a run: the latest calibration, the snapshots, the trouble events and the power events.
+// The transactions of a run on a new database: its tables (1), the latest calibration (2: BEGIN, DELETE, SELECT, INSERT
+// and COMMIT), the snapshots (3), the trouble events (4) and the power events (5), of some 74, 23 and 75 statements. A
+// stop past the end of its transaction would let the program run on, and the test fail.
 const Killing kKillings[] = {
-    {"WhileTheLatestCalibrationIsStored", {}, 1},
-    {"WhileTheSnapShotsAreStored", {}, 2},
-    {"WhileTheTroubleEventsAreStored", {}, 3},
-    {"WhileThePowerEventsAreStored", {}, 4},
-    {"AsItStartsToStore"},
-    {"ShortlyAfterItStartsToStore", std::chrono::milliseconds(20)},
-};
-
-/// Kills a process as soon as a file has appeared for the nth time. A transaction can take less than a millisecond, so
-/// this looks all the time, on a thread of its own.
-class KillOnAppearance {
-public:
-    KillOnAppearance(qint64 pid, const QString& path, int nth)
-        : mWatcher([=, this, name = QFile::encodeName(path)] {
-              bool present = false;
-              for (int seen = 0; !mStop;) {
-                  const bool now = ::access(name.constData(), F_OK) == 0;
-                  seen += now && !present;
-                  present = now;
-                  if (seen == nth) {
-                      ::kill(pid_t(pid), SIGKILL);
-                      mKilled = true;
-                      return;
-                  }
-              }
-          })
-    {
-    }
-    ~KillOnAppearance()
-    {
-        mStop = true;
-        mWatcher.join();
-    }
-    bool killed() const { return mKilled; }
-
-private:
-    std::atomic<bool> mStop = false;
-    std::atomic<bool> mKilled = false;
-    std::thread mWatcher;
+    {"AsItStartsToStore", {2, 1}},
+    {"WhileTheLatestCalibrationIsStored", {2, 4}},
+    {"ShortlyAfterItStartsToStore", {3, 2}},
+    {"WhileTheSnapShotsAreStored", {3, 37}},
+    {"WhileTheTroubleEventsAreStored", {4, 12}},
+    {"WhileThePowerEventsAreStored", {5, 38}},
 };
 
 /// The real program, unattended in automatic mode with download, data removal and termination on. It runs in real
 /// time, about twelve seconds a run.
 struct UnattendedProgram {
-    explicit UnattendedProgram(Workspace& workspace, Simulator& simulator)
+    UnattendedProgram(Workspace& workspace, Simulator& simulator, StopPoint stop = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KT410_PORT", simulator.portPath());
+        if (stop.transaction > 0)
+            environment.insert("KT410_STOP_AFTER", QString("%1:%2").arg(stop.transaction).arg(stop.statement));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workspace.folder.path());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -422,36 +386,16 @@ TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartSt
     simulator.instrument.memory = sample::realisticImage();
     writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
     workspace.run.gDatabasePath = workspace.path("logs/" + QString(kDatabaseFileName));
-    const QString journal = workspace.run.gDatabasePath + "-journal";
-
-    std::optional<std::chrono::steady_clock::time_point> storing;
-    simulator.onRequest = [&](const QString& request) {
-        if (request == "IN,R," && simulator.countRequests("IN,R,") == 2)
-            storing = std::chrono::steady_clock::now();
-    };
     {
-        UnattendedProgram program(workspace, simulator);
-        std::optional<KillOnAppearance> killer;
-        if (GetParam().transaction > 0)
-            killer.emplace(program.process.processId(), journal, GetParam().transaction);
-        const auto dueToDie = [&] {
-            return killer ? killer->killed()
-                          : storing && std::chrono::steady_clock::now() >= *storing + GetParam().delay;
-        };
-        // The simulator is served in this event loop; a timer without delay keeps it turning while the line is
-        // silent, so that no moment is missed.
-        QTimer spin;
-        spin.start(0);
-        ASSERT_TRUE(clock.waitFor([&] { return dueToDie() || !program.running(); }, std::chrono::minutes(2)));
-        ASSERT_TRUE(dueToDie()) << "the program ended before it was killed";
-        program.process.kill();
-        program.process.waitForFinished();
+        UnattendedProgram program(workspace, simulator, GetParam().after);
+        ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
+        ASSERT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "the program ended before it was killed";
+        ASSERT_EQ(program.process.exitCode(), SIGKILL);
     }
 
     EXPECT_EQ(simulator.instrument.clearCount, 0);
     EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
 
-    simulator.onRequest = nullptr;
     UnattendedProgram program(workspace, simulator);
     ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);

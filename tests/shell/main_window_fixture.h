@@ -10,7 +10,11 @@ namespace kt410 {
 /// The real main window on a Workspace, with the simulator as its adapter and scripted dialogs. Prepare `settings`,
 /// `run`, the database and `simulator`, and then call open(). The run goes by the simulator's clock.
 struct MainWindowRig : Workspace, SimulatedAdapter {
-    MainWindowRig() { run.clock = &clock; }
+    MainWindowRig()
+    {
+        run.clock = &clock;
+        run.gPortDevice = simulator.portPath();
+    }
 
     /// Shows the window at its minimum size and lets it open its port. No time has passed on the clock.
     void open();

@@ -360,9 +360,8 @@ TEST_F(MainWindow, TheLinkStaysQuietUntilTheWindowHasBeenShown)
 
 TEST_F(MainWindow, WithoutAnAdapterTheInfraredPortIsUsedWithoutAWord)
 {
-    qputenv("KT410_IRDA_PORT", QFile::encodeName(simulator.portPath()));
-    qunsetenv("KT410_PORT");
-    const auto restore = qScopeGuard([] { qunsetenv("KT410_IRDA_PORT"); });
+    run.gInfraredDevice = simulator.portPath();
+    run.gPortDevice.clear();
     openConnected();
     EXPECT_FALSE(window->session().link().SerialComm());
     EXPECT_THAT(screenLog(), ElementsAre("KT-410 ...Connection Successful."));

@@ -12,8 +12,7 @@ namespace kt410 {
 namespace {
 
 struct PrintButtons : MainWindowTest {
-    PrintButtons() { qputenv("KT410_PDF_PRINTER", pdfs.path().toLocal8Bit()); }
-    ~PrintButtons() override { qunsetenv("KT410_PDF_PRINTER"); }
+    PrintButtons() { run.gPdfFolder = pdfs.path(); }
 
     /// Presses the button, chooses the PDF printer, and gives the text of what was printed.
     QString printWith(QWidget* button)

@@ -43,19 +43,53 @@ TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
     }
 }
 
+TEST(Environment, GivesTheRunItsDevicesAndFoldersAndAStopOnlyWhenItIsTwoPositiveNumbers)
+{
+    QProcessEnvironment environment;
+    RunState run;
+    applyEnvironment(run, environment);
+    EXPECT_EQ(run.gPortDevice, "");
+    EXPECT_EQ(run.gInfraredDevice, "/dev/ircomm0");
+    EXPECT_EQ(run.gPdfFolder, "");
+    EXPECT_EQ(run.gRuntimeFolder, "");
+    EXPECT_EQ(run.gStopPoint.transaction, 0);
+
+    environment.insert("KT410_PORT", "/dev/pts/7");
+    environment.insert("KT410_IRDA_PORT", "");
+    environment.insert("KT410_PDF_PRINTER", "reports");
+    environment.insert("XDG_RUNTIME_DIR", "/run/user/1000");
+    applyEnvironment(run, environment);
+    EXPECT_EQ(run.gPortDevice, "/dev/pts/7");
+    EXPECT_EQ(run.gInfraredDevice, "");
+    EXPECT_EQ(run.gPdfFolder, "reports");
+    EXPECT_EQ(run.gRuntimeFolder, "/run/user/1000");
+
+    const struct {
+        QString text;
+        int transaction;
+        int statement;
+    } stops[] = {{"3:37", 3, 37}, {"3", 0, 0},   {"3:", 0, 0},   {"0:1", 0, 0},
+                 {"2:-1", 0, 0},  {"2:x", 0, 0}, {"1:2:3", 0, 0}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.text.toStdString());
+        environment.insert("KT410_STOP_AFTER", stop.text);
+        applyEnvironment(run, environment);
+        EXPECT_EQ(run.gStopPoint.transaction, stop.transaction);
+        EXPECT_EQ(run.gStopPoint.statement, stop.statement);
+    }
+}
+
 TEST(OnlyCopy, ASecondCopyIsToldAndTakesNothing)
 {
     const QTemporaryDir runtime;
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+    const RunState run{.gRuntimeFolder = runtime.path()};
 
     ScriptedDialogs dialogs;
-    const auto first = claimOnlyCopy(dialogs);
+    const auto first = claimOnlyCopy(dialogs, run);
     ASSERT_TRUE(first && *first);
     EXPECT_THAT(dialogs.messages, IsEmpty());
 
-    EXPECT_EQ(claimOnlyCopy(dialogs), std::nullopt);
+    EXPECT_EQ(claimOnlyCopy(dialogs, run), std::nullopt);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, "It has already started.");
     EXPECT_EQ(dialogs.messages[0].title, "KT-410  - Data Logger Management Program");
