@@ -21,6 +21,8 @@ struct UnattendedRun {
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KT410_PORT", simulator.portPath());
+        // Its own place for the lock that keeps a second copy out, so that copies started elsewhere do not stop it.
+        environment.insert("XDG_RUNTIME_DIR", workspace.folder.path());
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(workspace.folder.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
