@@ -233,7 +233,9 @@ void Database::insert(const QString& table, const SqlFields& fields)
         values.push_back(value);
     }
     const QString marks = QString("?,").repeated(qsizetype(values.size())).chopped(1);
-    execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values);
+    // A trigger or a conflict clause can drop the row without an error, and then the caller would count it stored.
+    if (execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values) == 0)
+        throw Failure(path(), "the row was not added to " + table);
 }
 
 void Database::walk(const QString& sql, const SqlValues& values, const std::function<bool(const Row&)>& visit)

@@ -102,6 +102,7 @@ public:
 
     /// Returns the number of rows changed.
     int execute(const QString& sql, const SqlValues& values = {});
+    /// Throws also when the row was not added.
     void insert(const QString& table, const SqlFields& fields);
     /// Streams the rows of a result; `visit` may use the connection.
     void forEachRow(const QString& sql, const SqlValues& values, const std::function<void(const Row&)>& visit);

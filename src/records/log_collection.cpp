@@ -5,8 +5,63 @@
 #include "foundation/schema.h"
 #include "foundation/texts.h"
 #include "records/items.h"
+#include "records/log_kinds.h"
 
 namespace kt410 {
+namespace {
+
+/// A text that two equal stored values give alike, whether they were bound or read back.
+void appendValue(QString& key, const QVariant& value)
+{
+    key += u'\x1f';
+    if (value.isNull())
+        key += u'\x1e';
+    else
+        key += value.toString();
+}
+
+/// The item rows of one table that the records of one kind must have, by header.
+struct ExpectedRows {
+    LogKind kind = LogKind::None;
+    QString table; ///< empty for records that have no item rows
+    QStringList columns;
+    QSet<int> headers;
+    QSet<QString> items; ///< the header's SeqNo and the values of the columns
+};
+
+/// One query: the headers that are there, and of their item rows those that are expected.
+void readBack(Database& database, const ExpectedRows& expected, QSet<int>& headers, QSet<QString>& items)
+{
+    QStringList seqNos;
+    for (const int seqNo : expected.headers)
+        seqNos += QString::number(seqNo);
+    // As one array, whatever their number.
+    const SqlValues values = {expected.kind, '[' + seqNos.join(u',') + ']'};
+    const QString headersWanted = "head.Types = ? AND head.SeqNo IN (SELECT value FROM json_each(?))";
+    if (expected.table.isEmpty()) {
+        database.forEachRow("SELECT head.SeqNo AS HeadNo FROM Log_head AS head WHERE " + headersWanted, values,
+                            [&](const Row& row) { headers.insert(row.integer("HeadNo")); });
+        return;
+    }
+    QString columns;
+    for (int i = 0; i < expected.columns.size(); ++i)
+        columns += QString(", item.[%1] AS c%2").arg(expected.columns[i]).arg(i);
+    const QString sql = "SELECT head.SeqNo AS HeadNo, item.RelNo AS ItemOf" + columns + " FROM Log_head AS head " +
+                        "LEFT JOIN [" + expected.table + "] AS item ON item.RelNo = head.SeqNo WHERE " + headersWanted;
+    database.forEachRow(sql, values, [&](const Row& row) {
+        const int seqNo = row.integer("HeadNo");
+        headers.insert(seqNo);
+        if (row.isNull("ItemOf"))
+            return;
+        QString key = QString::number(seqNo);
+        for (int i = 0; i < expected.columns.size(); ++i)
+            appendValue(key, row.value(QString("c%1").arg(i)).stored());
+        if (expected.items.contains(key))
+            items.insert(key);
+    });
+}
+
+} // namespace
 
 LogRecord* LogRecordCollection::Item(int position) const
 {
@@ -125,6 +180,7 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
             record->Instrument = &instrument;
             results.push_back(record->Update(database));
         }
+        confirmStored(database, results);
         transaction.commit();
     } catch (const Failure& failure) {
         // Even "already stored" is void now: it may have meant an equal record of this very transaction.
@@ -145,6 +201,56 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
             report.causes += record->failureCause();
     }
     return report;
+}
+
+void LogRecordCollection::confirmStored(Database& database, const std::vector<StoreResult>& results) const
+{
+    // A trigger or a changed table can take rows away without an error, and this is the last copy but the logger's.
+    std::vector<ExpectedRows> expected;
+    const auto rowsOf = [&](LogKind kind, const ItemKey& key) -> ExpectedRows& {
+        const auto found = std::ranges::find_if(
+            expected, [&](const ExpectedRows& rows) { return rows.kind == kind && rows.table == key.table; });
+        if (found != expected.end())
+            return *found;
+        ExpectedRows& rows = expected.emplace_back(ExpectedRows{.kind = kind, .table = key.table});
+        for (const auto& [column, value] : key.columns)
+            rows.columns += column;
+        return rows;
+    };
+
+    for (size_t i = 0; i < mRecords.size(); ++i) {
+        const LogRef stored = mRecords[i]->storedAs();
+        if (results[i] == StoreResult::Failed || stored.SeqNo == 0)
+            continue;
+        std::vector<ItemKey> keys = mRecords[i]->itemKeys();
+        if (keys.empty())
+            keys.push_back({});
+        for (const ItemKey& key : keys) {
+            ExpectedRows& rows = rowsOf(stored.Types, key);
+            rows.headers.insert(stored.SeqNo);
+            if (key.table.isEmpty())
+                continue;
+            QString item = QString::number(stored.SeqNo);
+            for (const auto& [column, value] : key.columns)
+                appendValue(item, value.stored());
+            rows.items.insert(item);
+        }
+    }
+
+    QStringList shortfalls;
+    for (const ExpectedRows& rows : expected) {
+        QSet<int> headers;
+        QSet<QString> items;
+        readBack(database, rows, headers, items);
+        if (headers.size() == rows.headers.size() && items.size() == rows.items.size())
+            continue;
+        const LogKindInfo* info = findLogKind(rows.kind);
+        shortfalls +=
+            GetResString(Text::LogsNotAllStored, info ? GetResString(info->caption) : QString::number(int(rows.kind)),
+                         database.path(), headers.size(), rows.headers.size(), items.size(), rows.items.size());
+    }
+    if (!shortfalls.isEmpty())
+        throw Failure(shortfalls.join(kLineEnd));
 }
 
 } // namespace kt410

@@ -53,7 +53,9 @@ public:
     bool ReadBinaryLog(const QString& imagePath);
 
     /// Stores every record under this instrument in one transaction, and never throws. A record that fails does not
-    /// keep the others out; when the transaction fails, all have failed.
+    /// keep the others out; when the transaction fails, all have failed. It fails too when the database, read back
+    /// before the commit, lacks a row of a record that was stored or found stored: a changed schema can drop rows
+    /// without an error.
     StoreReport storeAll(const clsInstrument& instrument);
 
 protected:
@@ -76,6 +78,9 @@ protected:
     virtual void slotDecoded(const LogRecord&) {}
 
 private:
+    /// Reads back the header and the item rows of every record that storeAll() has put or found in the database, in
+    /// one query for each kind and item table. Throws Failure, which names what is missing, when any is.
+    void confirmStored(Database& database, const std::vector<StoreResult>& results) const;
     bool holdsLog(QByteArrayView slot) const;
     bool readSlot(int address, QByteArrayView slot);
 

@@ -12,6 +12,13 @@ namespace kt410 {
 
 class LogFilter;
 
+/// An item row that a stored record has under its header, told from the header's other items by these columns.
+/// Without columns, any row of the table under the header is the one.
+struct ItemKey {
+    QString table;
+    SqlFields columns;
+};
+
 enum class StoreResult {
     Stored,
     AlreadyStored, ///< the record holds nothing that the database lacks
@@ -97,6 +104,8 @@ protected:
     virtual Stored storeRows(Database& database);
     /// Removes what a storeRows() with something new has left outside the database.
     virtual void undoStore() {}
+    /// The item rows that a stored record must find under its header, whoever stored them.
+    virtual std::vector<ItemKey> itemKeys() const { return {}; }
 
 private:
     friend class LogRecordCollection;

@@ -44,7 +44,7 @@ int runProgram(RunState& run, Dialogs& dialogs)
     if (!window)
         return EXIT_FAILURE;
     // Unlike quit(), this does not ask the window to close: the stack just unwinds.
-    QObject::connect(window.get(), &frmMain::terminationRequested, [] { QApplication::exit(EXIT_SUCCESS); });
+    QObject::connect(window.get(), &frmMain::terminationRequested, [](int exitCode) { QApplication::exit(exitCode); });
     QObject::connect(qApp, &QApplication::commitDataRequest, window.get(), [&](QSessionManager& logout) {
         if (logout.allowsInteraction() && !window->close())
             logout.cancel();

@@ -81,7 +81,9 @@ void frmMain::connectDownloads()
     connect(mDownloadPage, &DownloadPage::importChosen, downloads, &DownloadSequences::cmdInportDat_Click);
     connect(downloads, &DownloadSequences::logsStored, mDataPage, &DataPage::markTreeStale);
     connect(downloads, &DownloadSequences::poweredOff, this, &frmMain::ResetAfterPowerOff);
-    connect(downloads, &DownloadSequences::terminationRequested, this, &frmMain::terminationRequested);
+    // Nobody may be there to read the log, so the exit code tells what it says.
+    connect(downloads, &DownloadSequences::terminationRequested, this,
+            [this] { emit terminationRequested(mSettingsUnsaved ? EXIT_FAILURE : EXIT_SUCCESS); });
 }
 
 void frmMain::connectDataView()
@@ -245,7 +247,9 @@ void frmMain::ResetAfterPowerOff()
     rememberWindow();
     try {
         mFiles.saveSettings();
+        mSettingsUnsaved = false;
     } catch (const Failure& failure) {
+        mSettingsUnsaved = true;
         reportProblem(GetResString(Text::SettingsNotSaved, failure.message()));
     }
     CopyFont(this, mContext.settings.gFont);

@@ -33,8 +33,9 @@ public:
     void cmdInst_Click(MainMenu::Item item);
 
 signals:
-    /// The program is to end at once, without the question and the saving of a close.
-    void terminationRequested();
+    /// The program is to end at once, without the question and the saving of a close. The exit code is not 0 when
+    /// the settings could not be saved after the last power-off.
+    void terminationRequested(int exitCode);
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -73,6 +74,7 @@ private:
     DeletionGate mDeletionGate;
     bool mFirstActivate = true;
     bool mMenuLocked = false;
+    bool mSettingsUnsaved = false;
 
     MainMenu* mMenu;
     std::array<Frame*, PageCount> fraMenu = {};

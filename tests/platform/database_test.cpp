@@ -73,6 +73,18 @@ TEST_F(DatabaseTest, KeysAndCountsReadWholeBeyondThirtyTwoBits)
     EXPECT_EQ(database.firstRow("SELECT -5 AS n")->smallInteger("n", 7), -5);
 }
 
+TEST_F(DatabaseTest, AnInsertThatAddsNoRowFails)
+{
+    database.execute("CREATE TABLE u (a UNIQUE ON CONFLICT IGNORE)");
+    database.insert("u", {{"a", 1}});
+    database.execute("CREATE TRIGGER quiet BEFORE INSERT ON t WHEN NEW.a = 'dropped' BEGIN SELECT RAISE(IGNORE); END");
+
+    EXPECT_THROW(database.insert("u", {{"a", 1}}), Failure);
+    EXPECT_THROW(add("dropped"), Failure);
+    add("kept");
+    EXPECT_THAT(stored(), ElementsAre("'kept'"));
+}
+
 TEST_F(DatabaseTest, NullAndUnfitValuesReadAsTheFallback)
 {
     const Row row = *database.firstRow("SELECT NULL AS Blank, 'x' AS Word, 1e300 AS Huge, -1 AS Yes");

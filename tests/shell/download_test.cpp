@@ -488,5 +488,90 @@ TEST_P(AutomaticRunFault, FailsTheRunAndSparesTheLogger)
 
 INSTANTIATE_TEST_SUITE_P(Each, AutomaticRunFault, testing::ValuesIn(kRunFaults), testing::PrintToStringParamName());
 
+/// A change to the database's schema that loses rows without an error, and its undoing.
+struct Tampering {
+    const char* name;
+    const char* change;
+    const char* undo;
+    /// The red line's text after the database's name.
+    const char* cause;
+};
+
+/// Makes Trouble_Event take one event of each date, as a table rebuilt by somebody else might.
+constexpr char kOneEventADate[] = "UNIQUE (RelNo, Dates) ON CONFLICT IGNORE";
+
+const Tampering kTamperings[] = {
+    {"SnapShotRowsIgnored", "CREATE TRIGGER lose BEFORE INSERT ON SnapShot BEGIN SELECT RAISE(IGNORE); END",
+     "DROP TRIGGER lose", ": the row was not added to SnapShot"},
+    {"HeadersIgnored", "CREATE TRIGGER lose BEFORE INSERT ON Log_head BEGIN SELECT RAISE(IGNORE); END",
+     "DROP TRIGGER lose", ": the row was not added to Log_head"},
+    {"PowerEventsDeletedAsTheyCome",
+     "CREATE TRIGGER lose AFTER INSERT ON Power_Event BEGIN DELETE FROM Power_Event WHERE rowid = NEW.rowid; END",
+     "DROP TRIGGER lose", " holds only 1 of their 1 headers and 0 of their 12 items."},
+    {"TroubleEventsOfADateKeptOnce", kOneEventADate, kOneEventADate, ": the row was not added to Trouble_Event"},
+};
+
+void PrintTo(const Tampering& tampering, std::ostream* out)
+{
+    *out << tampering.name;
+}
+
+struct TamperedDatabase : testing::TestWithParam<Tampering>, AutomaticRig {
+    void apply(const char* sql)
+    {
+        if (sql == kOneEventADate)
+            return toggleConstraint(sql);
+        database().execute(sql);
+    }
+
+    /// Rebuilds Trouble_Event with the constraint added, or without it when it is there.
+    void toggleConstraint(const QString& constraint)
+    {
+        Database db = database();
+        QString table = db.firstRow("SELECT sql FROM sqlite_master WHERE name = 'Trouble_Event'")->text("sql");
+        const QString added = ", " + constraint + ")";
+        table = table.endsWith(added) ? table.chopped(added.size()) + ")" : table.chopped(1) + added;
+        QStringList indexes;
+        // Those that a UNIQUE constraint makes have no text, and go with it.
+        for (const Row& row : db.rows("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                      "tbl_name = 'Trouble_Event' AND sql IS NOT NULL"))
+            indexes += row.text("sql");
+        db.execute("ALTER TABLE Trouble_Event RENAME TO Trouble_Event_old");
+        db.execute(table);
+        db.execute("INSERT INTO Trouble_Event SELECT * FROM Trouble_Event_old");
+        db.execute("DROP TABLE Trouble_Event_old");
+        for (const QString& index : indexes)
+            db.execute(index);
+    }
+};
+
+TEST_P(TamperedDatabase, FailsTheRunAndSparesTheLoggerUntilADownloadStoresEveryRowOnce)
+{
+    apply(GetParam().change);
+    open();
+    waitForEndOfRun();
+
+    EXPECT_EQ(simulator.countRequests("XC,W,"), 0);
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(run.gDatabasePath + GetParam().cause)));
+    EXPECT_THAT(serialLog(), HasText(run.gDatabasePath + GetParam().cause));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
+    EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));
+    EXPECT_FALSE(terminated);
+
+    apply(GetParam().undo);
+    simulator.instrument.poweredOn = true;
+    ASSERT_TRUE(waitFor([this] { return runsEnded() == 2; }));
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_TRUE(terminated);
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_EQ(rowCount("Log_head", "Types IN (11, 13)"), kEverything[0] + kEverything[1]);
+    EXPECT_EQ(rowCount("Log_head", "Types IN (6, 7)"), 2);
+    EXPECT_EQ(rowCount("SnapShot", "RelNo NOT IN (SELECT SeqNo FROM Log_head)") +
+                  rowCount("Leak", "RelNo NOT IN (SELECT SeqNo FROM Log_head)"),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TamperedDatabase, testing::ValuesIn(kTamperings), testing::PrintToStringParamName());
+
 } // namespace
 } // namespace kt410

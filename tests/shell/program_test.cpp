@@ -8,31 +8,70 @@
 namespace kt410 {
 namespace {
 
-// This one runs in real time: the splash and the waits of the automatic run take about twelve seconds.
-TEST(Program, DownloadsUnattendedAndEndsByItself)
-{
+/// The real program in automatic mode with download, data removal and termination on, and an instrument with logs.
+struct UnattendedRun {
+    UnattendedRun()
+    {
+        simulator.instrument.memory = sample::realisticImage();
+        writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
+    }
+
+    /// Runs the program until it ends by itself.
+    void runToTheEnd()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KT410_PORT", simulator.portPath());
+        // Its own place for the lock that keeps a second copy out, so that copies started elsewhere do not stop it.
+        environment.insert("XDG_RUNTIME_DIR", workspace.folder.path());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(workspace.folder.path());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(PROGRAM_PATH, {"-D:KT-410 logs"});
+        ASSERT_TRUE(clock.waitFor([&] { return program.state() == QProcess::NotRunning; }, std::chrono::minutes(4)));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+
     Workspace workspace;
     SystemClock clock;
-    Simulator simulator(clock);
-    simulator.instrument.memory = sample::realisticImage();
-    writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KT410_PORT", simulator.portPath());
+    Simulator simulator{clock};
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(workspace.folder.path());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(PROGRAM_PATH, {"-D:KT-410 logs"});
-    ASSERT_TRUE(clock.waitFor([&] { return program.state() == QProcess::NotRunning; }, std::chrono::minutes(4)));
+};
 
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+// These run in real time: the splash and the waits of the automatic run take about twelve seconds.
+TEST(Program, DownloadsUnattendedAndEndsByItself)
+{
+    UnattendedRun unattended;
+    unattended.runToTheEnd();
+    const QProcess& program = unattended.program;
+    Workspace& workspace = unattended.workspace;
+    const Simulator& simulator = unattended.simulator;
+
     EXPECT_EQ(program.exitCode(), 0);
     workspace.run.gDatabasePath = workspace.path("KT-410 logs/KT410.mdb");
     EXPECT_EQ(workspace.rowCount("SnapShot"), sample::RealisticImage::kSnapShots);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
     EXPECT_EQ(simulator.countRequests("EF,"), 0);
     EXPECT_FALSE(simulator.instrument.poweredOn);
+}
+
+TEST(Program, EndsWithAFailureWhenTheSettingsCouldNotBeSaved)
+{
+    UnattendedRun unattended;
+    // A folder in the file's place stops even a user whom no permission stops.
+    const QString settingsFile = unattended.workspace.path(kSettingsFileName);
+    unattended.simulator.onRequest = [&](const QString& request) {
+        if (request == "RO,W,") {
+            removeFile(settingsFile);
+            for (const QString& folder : {settingsFile, settingsFile + "/taken"})
+                makeFolder(folder);
+        }
+    };
+    unattended.runToTheEnd();
+
+    EXPECT_NE(unattended.program.exitCode(), 0);
+    EXPECT_EQ(unattended.simulator.instrument.clearCount, 1);
+    EXPECT_THAT(QString::fromLocal8Bit(readFile(unattended.workspace.path("SerialLog.log"))),
+                HasText("The settings could not be saved."));
 }
 
 } // namespace

@@ -12,6 +12,12 @@ namespace {
 constexpr int kFirstGasByte = 0x70;
 constexpr int kItemSize = 2;
 
+/// The columns that tell an event from the others of its log.
+SqlFields identityOf(const EventItem& event)
+{
+    return {{"Dates", event.Dates}, {"GasNo", event.GasNo}, {"Alarm_Type", event.Events}};
+}
+
 } // namespace
 
 EventItem GasEventRecord::item(int index) const
@@ -68,12 +74,21 @@ LogRecord::Stored GasEventRecord::storeRows(Database& database)
 
     const QString& table = findLogKind(kind())->itemTables.first();
     for (const EventItem& event : items) {
-        stored.anythingNew |= insertItemIfNew(
-            database, table,
-            {{"RelNo", stored.seqNo}, {"Dates", event.Dates}, {"GasNo", event.GasNo}, {"Alarm_Type", event.Events}},
-            {{"GasName", gasNameOf(event)}});
+        SqlFields identity = identityOf(event);
+        identity.insert(identity.begin(), {"RelNo", stored.seqNo});
+        stored.anythingNew |= insertItemIfNew(database, table, identity, {{"GasName", gasNameOf(event)}});
     }
     return stored;
+}
+
+std::vector<ItemKey> GasEventRecord::itemKeys() const
+{
+    const QString& table = findLogKind(kind())->itemTables.first();
+    std::vector<ItemKey> keys;
+    keys.reserve(items.size());
+    for (const EventItem& event : items)
+        keys.push_back({table, identityOf(event)});
+    return keys;
 }
 
 } // namespace kt410

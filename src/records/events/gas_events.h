@@ -52,6 +52,7 @@ private:
     void clearItems() override { items.clear(); }
     bool hasSomethingToStore() const override { return !items.empty(); }
     Stored storeRows(Database& database) override;
+    std::vector<ItemKey> itemKeys() const override;
 };
 
 class clsAlarmEvent : public GasEventRecord {

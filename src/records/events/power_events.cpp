@@ -12,6 +12,12 @@ constexpr int kPowerOn = 1;
 constexpr int kLastLineCharacter = 20;
 constexpr int kShortestLine = 24;
 
+/// The columns that tell an event from the others of its log.
+SqlFields identityOf(const PowerEventItem& event)
+{
+    return {{"Dates", event.Dates}, {"Power_Type", event.Flags}};
+}
+
 } // namespace
 
 PowerEventItem clsPowerEvent::item(int index) const
@@ -57,11 +63,20 @@ LogRecord::Stored clsPowerEvent::storeRows(Database& database)
     head.fileUnder(*Instrument);
     Stored stored{head.storeRunningLog(database, "Power Events", HeaderRow::Refresh::DateOnly)};
     for (const PowerEventItem& event : items) {
-        stored.anythingNew |= insertItemIfNew(
-            database, "Power_Event", {{"RelNo", stored.seqNo}, {"Dates", event.Dates}, {"Power_Type", event.Flags}},
-            {{"LogCnt", event.LogCnt}});
+        SqlFields identity = identityOf(event);
+        identity.insert(identity.begin(), {"RelNo", stored.seqNo});
+        stored.anythingNew |= insertItemIfNew(database, "Power_Event", identity, {{"LogCnt", event.LogCnt}});
     }
     return stored;
+}
+
+std::vector<ItemKey> clsPowerEvent::itemKeys() const
+{
+    std::vector<ItemKey> keys;
+    keys.reserve(items.size());
+    for (const PowerEventItem& event : items)
+        keys.push_back({"Power_Event", identityOf(event)});
+    return keys;
 }
 
 bool clsPowerEvents::takeLine(LogRecord& record, const QString& code, const QString& line, bool checkOnly)

@@ -41,6 +41,7 @@ private:
     void clearItems() override { items.clear(); }
     bool hasSomethingToStore() const override { return !items.empty(); }
     Stored storeRows(Database& database) override;
+    std::vector<ItemKey> itemKeys() const override;
 };
 
 class clsPowerEvents : public CollectionOf<clsPowerEvent, EventCollection> {

@@ -75,4 +75,10 @@ LogRecord::Stored clsSnapShot::storeRows(Database& database)
     return {seqNo, true};
 }
 
+std::vector<ItemKey> clsSnapShot::itemKeys() const
+{
+    // The one reading of the log.
+    return {{kind() == LogKind::LeakCheck ? "Leak" : "SnapShot", {}}};
+}
+
 } // namespace kt410

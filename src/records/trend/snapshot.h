@@ -30,6 +30,7 @@ private:
     void loadItems(Database& database, const Row& headerRow) override;
     bool hasSomethingToStore() const override { return !mRows.empty(); }
     Stored storeRows(Database& database) override;
+    std::vector<ItemKey> itemKeys() const override;
 };
 
 class clsSnapShots : public CollectionOf<clsSnapShot> {
