@@ -105,7 +105,7 @@ TEST(LinkPort, UsesTheInfraredPortWhereThereIsOne)
     FakeLink rig;
     const QString infrared = rig.workspace.path("ircomm0");
     writeFileAtomically(infrared, {});
-    rig.workspace.run.gInfraredDevice = infrared;
+    rig.run.gInfraredDevice = infrared;
     rig.link.setSerialComm(false);
     rig.link.setHandshaking(Handshake::Hardware);
     rig.connect();
