@@ -45,6 +45,7 @@ void BrowsePane::createControls()
     constexpr Text kCommands[] = {Text::Print, Text::ToClipboard, Text::Export, Text::Summary, Text::Return};
     for (size_t i = 0; i < cmdBrowse.size(); ++i)
         cmdBrowse[i] = named(new Button(this, GetResString(kCommands[i])), "cmdBrowse" + QString::number(i));
+    // No control reaches the copy command: its button stays hidden. Tests press it.
     cmdBrowse[CopyCommand]->hide();
 
     vfgSummary = named(new Grid(this), "vfgSummary");

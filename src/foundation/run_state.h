@@ -27,7 +27,8 @@ struct RunState {
     bool gDebugMode = false;    ///< -DEBUG
     bool gDumpListMode = false; ///< -410
 
-    // No switch turns these on.
+    // No control reaches what these turn on (the service layout of the Set page with its calibration panel, the gas
+    // dialog and the grid of hidden settings): no switch sets them. Tests do.
     bool gServiceMode = false;
     bool gOptionServiceLayout = false;
     bool NewDataMessageSwitch = false;

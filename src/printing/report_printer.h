@@ -24,7 +24,8 @@ public:
     /// Asks for the printer and prints. A failure anywhere drops the job and is shown in one message.
     void GoPrinter(const PrintRequest& request);
 
-    /// Shows the request's report in the window, in the proportions of the current printer's page.
+    /// Shows the request's report in the window, in the proportions of the current printer's page. No control reaches
+    /// it: nothing calls it but tests.
     void Preview(const PrintRequest& request);
     /// The page as the preview last drew it.
     const QImage& previewPage() const { return mPage; }

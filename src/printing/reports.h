@@ -26,7 +26,8 @@ public:
     void PrintEventList();
     /// The latest calibrations or bump tests, from the request's table.
     void PrintLatest();
-    /// A calibration or bump-test log, read from the database, with two rows a test (three for a bump test).
+    /// A calibration or bump-test log, read from the database, with two rows a test (three for a bump test). No control
+    /// reaches it: only the preview of a calibration history prints it, and only tests open the preview.
     void PrintHistory();
     /// The loaded trend, in the lower half of the page.
     void PrintGraph(const GraphModel& graph);

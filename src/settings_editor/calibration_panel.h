@@ -9,7 +9,8 @@ namespace kt410 {
 class CalibrationGrid;
 class InstrumentSession;
 
-/// Live readings, and zero and span calibration. Only service mode offers a way to it.
+/// Live readings, and zero and span calibration. No control reaches it: only service mode, which no switch turns on,
+/// shows its button. Tests open it in service mode.
 class CalibrationPanel : public Frame {
     Q_OBJECT
 

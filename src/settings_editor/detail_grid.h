@@ -7,7 +7,8 @@
 
 namespace kt410 {
 
-/// The grid of the calibration-limit, auto-zero and flow settings.
+/// The grid of the calibration-limit, auto-zero and flow settings. No control reaches it: Detail Settings keeps it
+/// hidden. Tests show it.
 class DetailGrid : public Grid {
 public:
     explicit DetailGrid(QWidget* parent);

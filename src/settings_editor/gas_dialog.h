@@ -11,7 +11,8 @@ namespace kt410 {
 class Button;
 class Frame;
 
-/// "Gas Select": offers the gas table's gases for a channel.
+/// "Gas Select": offers the gas table's gases for a channel. No control reaches it: only a ticked channel in service
+/// mode, which no switch turns on, opens it. Tests do.
 class frmGasSel : public QDialog {
 public:
     /// The table holds gases for channel 0 only; any other is offered none.

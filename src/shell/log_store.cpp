@@ -57,10 +57,12 @@ const StoreRoutine& routineOf(StoredKind kind)
          .serial = SerialTexts{SerialPowerEventsStart, SerialPowerEventsFinished, SerialPowerEventsFailLine,
                                SerialPowerEventsFailed},
          .quiet = true},
+        // No control reaches this routine: a download stores only the three kinds above. Tests store with it.
         {StoredKind::AlarmEvents, make<clsAlarmEvents>,
          ScreenTexts{AlarmEventsStart, AlarmEventsStoring, AlarmEventsComplete, AlarmEventsNoData, AlarmEventsFailed},
          SerialTexts{SerialAlarmEventsStart, SerialAlarmEventsFinished, SerialAlarmEventsFailLine,
                      SerialAlarmEventsFailed}},
+        // No control reaches this routine: a download stores only the three kinds above. Tests store with it.
         {.kind = StoredKind::IntervalTrend,
          .makeCollection = make<clsIntervals>,
          .screen = ScreenTexts{IntervalTrendStart, IntervalTrendStoring, IntervalTrendComplete, IntervalTrendNoData,
@@ -68,6 +70,7 @@ const StoreRoutine& routineOf(StoredKind kind)
          .serial = SerialTexts{SerialIntervalTrendStart, SerialIntervalTrendFinished, SerialIntervalTrendFailLine,
                                SerialIntervalTrendFailed},
          .keepsErrorLogs = true},
+        // No control reaches this routine: a download stores only the three kinds above. Tests store with it.
         {.kind = StoredKind::AlarmTrend,
          .makeCollection = make<clsAlarms>,
          .screen =
@@ -75,7 +78,9 @@ const StoreRoutine& routineOf(StoredKind kind)
          .serial = SerialTexts{SerialAlarmTrendStart, SerialAlarmTrendFinished, SerialAlarmTrendFailLine,
                                SerialAlarmTrendFailed},
          .keepsErrorLogs = true},
+        // No control reaches this routine: a download stores only the three kinds above. Tests store with it.
         {.kind = StoredKind::CalHistory, .makeCollection = make<clsHistorys>, .keepsErrorLogs = true},
+        // No control reaches this routine: a download stores only the three kinds above. Tests store with it.
         {.kind = StoredKind::SettingEvents,
          .makeCollection = make<clsSettingEvents>,
          .screen = ScreenTexts{SettingEventsStart, SettingEventsStoring, SettingEventsComplete, SettingEventsNoData,

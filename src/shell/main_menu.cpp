@@ -18,6 +18,7 @@ constexpr std::array<MenuEntry, MainMenu::ItemCount> kEntries = {{
     {Text::MenuDownload, Shown::Always, 0},
     {Text::MenuInstrumentInfo, Shown::Never, 0},
     {Text::MenuData, Shown::Always, 1},
+    // No control reaches the Last Calibration page: its button never shows. Tests open it with cmdInst_Click.
     {Text::MenuLastCalibration, Shown::Never, 1},
     {Text::MenuSet, Shown::Always, 2},
     {Text::MenuExit, Shown::Always, 3},

@@ -281,6 +281,13 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
     workspace.database().execute("DROP TRIGGER refuse");
     EXPECT_TRUE(store(StoredKind::CalHistory));
     EXPECT_EQ(workspace.rowCount("cHistory"), 1);
+
+    // The others find nothing in this image; setting changes say so only with -410.
+    for (const StoredKind kind : {StoredKind::AlarmEvents, StoredKind::AlarmTrend, StoredKind::SettingEvents})
+        EXPECT_TRUE(store(kind));
+    EXPECT_THAT(rig.screenLines(LogColor::MutedRed),
+                ElementsAre(HasText("Interval Trend No Data."), HasText("Alarm Events No Data."),
+                            HasText("Alarm Trend No Data.")));
 }
 
 /// Automatic mode with everything on: removal, termination and the dump list.

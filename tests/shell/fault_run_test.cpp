@@ -341,12 +341,14 @@ void PrintTo(const Killing& killing, std::ostream* out)
 
 // The transactions of a run on a new database: its tables (1), the latest calibration (2: BEGIN, DELETE, SELECT, INSERT
 // and COMMIT), the snapshots (3), the trouble events (4) and the power events (5), of some 74, 23 and 75 statements. A
-// stop past the end of its transaction would let the program run on, and the test fail.
+// stop past the end of its transaction would let the program run on, and the test fail. Each snapshot takes six:
+// SAVEPOINT, the search for its header, the next key, the header, its reading and RELEASE; the stop among them falls
+// between the sixth one's header and its reading, where only the transaction keeps a header without its reading out.
 const Killing kKillings[] = {
     {"AsItStartsToStore", {2, 1}},
     {"WhileTheLatestCalibrationIsStored", {2, 4}},
     {"ShortlyAfterItStartsToStore", {3, 2}},
-    {"WhileTheSnapShotsAreStored", {3, 37}},
+    {"WhileTheSnapShotsAreStored", {3, 35}},
     {"WhileTheTroubleEventsAreStored", {4, 12}},
     {"WhileThePowerEventsAreStored", {5, 38}},
 };
