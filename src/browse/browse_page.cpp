@@ -80,7 +80,7 @@ BrowsePage::Target BrowsePage::cellAt(QPoint position) const
     const int row = vfgBrowse->rowAtPoint(position);
     const Cell cell = table->cell(row, vfgBrowse->columnAt(position.x()));
     const auto time = table->eventTime(row);
-    return time && cell.back.isValid() ? Target{linkOfCell(cell.text), *time} : Target();
+    return time && cell.event ? Target{linkOfCell(cell.text), *time} : Target();
 }
 
 void BrowsePage::otkGraph_MouseDown(QPointF position)

@@ -157,6 +157,11 @@ public:
     }
 
     int PictureHeight() const override { return kLeakBarPictureSide; }
+    /// The bar mark's column prints the level that its picture shows.
+    QList<int> PrintOrder() const override
+    {
+        return {NumberCol, UserCol, StationCol, GasCol, DateCol, LevelCol, ModeCol};
+    }
 
 private:
     enum { NumberCol, UserCol, StationCol, GasCol, DateCol, BarCol, ModeCol, LevelCol };

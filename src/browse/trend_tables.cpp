@@ -88,7 +88,9 @@ Cell IntervalTable::eventCell(int event) const
     Cell cell{.text = code == GasValueCode::Station ? "S ID Change:" + trimBlanks(mTrend->ComEvent(event))
                                                     : GasValueToString(float(code), mTrend->gas().Point),
               .back = GetEventColor(code, false, mPalette)};
-    if (cell.back.isValid() && (Rows() <= kMostRowsWithEventsLeft || mTrend->isCondensed()))
+    // An event that the palette leaves without a colour reads as a plain cell, on the screen and on paper.
+    cell.event = cell.back.isValid();
+    if (cell.event && (Rows() <= kMostRowsWithEventsLeft || mTrend->isCondensed()))
         cell.alignment = Qt::AlignLeft;
     return cell;
 }

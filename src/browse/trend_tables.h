@@ -61,6 +61,8 @@ public:
 
     explicit AlarmTable(std::shared_ptr<const clsAlarm> trend);
 
+    std::optional<int> AlarmRow() const override { return kAlarmRow; }
+
 private:
     int dataRows() const override { return mTrend->DataCount(); }
     Cell dataCell(int index, int col) const override;

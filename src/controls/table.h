@@ -17,6 +17,8 @@ struct Cell {
     QImage picture;
     std::optional<bool> checked; ///< a check box, if set
     bool disabled = false;       ///< drawn like a fixed cell and never edited
+    /// One of the log's events, marked in its colour: a report prints it from the column's start.
+    bool event = false;
 };
 
 /// What a grid shows and a report prints. Rows count from 0, title rows included. A long table implements this
@@ -35,6 +37,10 @@ public:
     virtual Qt::Alignment ColAlignment(int /*col*/) const { return Qt::AlignLeft; }
     /// In pixels, of the pictures that the data rows must have room for.
     virtual int PictureHeight() const { return 0; }
+    /// The row of an alarm trend's alarm moment, which a report underlines. Other tables have none.
+    virtual std::optional<int> AlarmRow() const { return std::nullopt; }
+    /// The columns that a report prints, in their order, where they are not simply the first ones.
+    virtual QList<int> PrintOrder() const { return {}; }
 
     /// Outside the table a cell is empty.
     Cell cell(int row, int col) const { return contains(row, col) ? makeCell(row, col) : Cell(); }

@@ -103,6 +103,22 @@ void ColumnLayout::setAlign(std::initializer_list<int> codes)
         ColumnAlign.at(col++) = code;
 }
 
+QList<int> columnRange(int count)
+{
+    QList<int> cols;
+    for (int col = 0; col < count; ++col)
+        cols += col;
+    return cols;
+}
+
+QStringList textsOf(const Table& table, int row, const QList<int>& cols)
+{
+    QStringList texts;
+    for (const int col : cols)
+        texts += table.text(row, col);
+    return texts;
+}
+
 QFont reportFont()
 {
     // Latin text from a face whose digits read back from the PDF; the Japanese from one that gives each kanji a

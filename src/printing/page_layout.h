@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/table.h"
 #include "platform/date_time.h"
 #include "printing/report_surface.h"
 
@@ -42,6 +43,11 @@ QFont reportFont();
 /// The title line with the kind of the report and today's date at the right. Leaves the surface in the report font
 /// at 9 points, not bold, at the start of the next line.
 void PrintHeader(ReportSurface& surface, const QString& kindText, DateTime today);
+
+/// Columns 0 to count - 1, the printed cells of most rows.
+QList<int> columnRange(int count);
+/// The texts of a table's row in those columns; a cell outside the table is empty.
+QStringList textsOf(const Table& table, int row, const QList<int>& cols);
 
 /// One row of cells in the columns of `layout`, each in the size of its column, then down by a row step. A text that
 /// would still touch its neighbour is drawn smaller until it fits; the positions stay.

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "presentation/trend_loader.h"
 #include "printing/printer_dialog.h"
+#include "printing/report_kinds.h"
 #include "printing/reports.h"
 
 #include <QApplication>
@@ -19,28 +20,15 @@
 namespace kt410 {
 namespace {
 
-using enum LogKind;
-
 constexpr double kScreenDotsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 constexpr double kMetresPerInch = 0.0254;
-
-bool isTrend(LogKind kind)
-{
-    return kind == IntervalTrend || kind == AlarmTrend || kind == BarHole;
-}
-
-QPageLayout::Orientation orientationOf(LogKind kind)
-{
-    return kind == LastCalibration || kind == SnapShot || kind == LastBumpTest ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait;
-}
 
 /// The graph report's trend, ready before a printer is asked for.
 GraphModel graphOf(const PrintRequest& request, const Settings& settings)
 {
     GraphModel graph;
-    if (request.PrintType && isTrend(request.DataType)) {
+    if (request.PrintType && reportOf(request.DataType).trend) {
         if (!request.record)
             throw Failure(GetResString(Text::ReportLogMissing));
         loadTrend(graph, *request.record, TrendGraphOptions::paper(settings));
@@ -66,34 +54,6 @@ public:
 private:
     bool& mFlag;
 };
-
-/// The body of the report that the print run draws below the page header.
-void printReportBody(ReportBody& body, const PrintRequest& request, const GraphModel& graph)
-{
-    const LogKind kind = request.DataType;
-    if (request.PrintType) {
-        if (kind == IntervalTrend || kind == AlarmTrend)
-            body.PrintProperty();
-        body.PrintGraph(graph);
-        return;
-    }
-    switch (kind) {
-    case IntervalTrend:
-    case AlarmTrend:
-    case CalibrationHistory:
-    case BumpTest:
-    case SnapShot:
-    case LeakCheck:
-    case SettingChanges:
-        body.PrintProperty();
-        body.PrintBrowseList();
-        break;
-    case BarHole: body.PrintProperty(); break;
-    case LastCalibration:
-    case LastBumpTest: body.PrintLatest(); break;
-    default: body.PrintEventList(); break;
-    }
-}
 
 } // namespace
 
@@ -138,13 +98,13 @@ void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
     if (!chosen)
         return;
 
-    const std::unique_ptr<PrintJob> job =
-        Printers::open(*chosen, orientationOf(request.DataType), mContext.run.gPdfFolder);
+    const ReportKind& report = reportOf(request.DataType);
+    const std::unique_ptr<PrintJob> job = Printers::open(*chosen, report.orientation, mContext.run.gPdfFolder);
     try {
         ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
         ReportBody body(request, mContext.run, surface);
         body.PrintHeader();
-        printReportBody(body, request, graph);
+        body.print(report.sections(request.PrintType, false), graph);
         job->finish();
     } catch (...) {
         job->abort();
@@ -217,23 +177,7 @@ void frmPrint::Form_Resize()
         ReportSurface surface(painter, ReportSurface::Kind::Window);
         ReportBody body(mPreviewRequest, mContext.run, surface);
         body.PrintHeader();
-        switch (mPreviewRequest.DataType) {
-        case IntervalTrend:
-        case AlarmTrend:
-            body.PrintProperty();
-            if (mPreviewRequest.PrintType)
-                body.PrintGraph(mGraph);
-            else
-                body.PrintBrowseList();
-            break;
-        case CalibrationHistory: body.PrintHistory(); break;
-        case LastCalibration: body.PrintLatest(); break;
-        case AlarmEvents:
-        case TroubleEvents:
-        case PowerEvents:
-        case SettingChanges: body.PrintEventList(); break;
-        default: break;
-        }
+        body.print(reportOf(mPreviewRequest.DataType).sections(mPreviewRequest.PrintType, true), mGraph);
     } catch (const std::exception& error) {
         mContext.dialogs.error(this, GetResString(Text::PreviewNotDrawn, causeOf(error)));
     }

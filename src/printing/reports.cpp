@@ -9,6 +9,7 @@
 #include "presentation/event_table.h"
 #include "presentation/reading_cell.h"
 #include "presentation/summary.h"
+#include "printing/report_kinds.h"
 #include "records/browse_datas.h"
 #include "records/log_kinds.h"
 
@@ -21,33 +22,12 @@ using enum LogKind;
 
 constexpr double kBlockTop = 1.0 / 20;
 constexpr double kClosingRuleWidth = 4;
-/// The preview shows the start of a long trend table.
-constexpr int kPreviewTrendRows = 30;
-/// The row of an alarm trend's alarm moment, under which a line is drawn.
-constexpr int kAlarmMomentRow = 360;
 constexpr double kLatestPortraitFont = 0.65;
 
 struct GraphPlace {
     double left, top, width, height;
 };
 constexpr GraphPlace kGraphPlace{0.02, 0.4, 0.95, 0.45};
-
-/// Which grid columns make the printed cells of a data row.
-QList<int> columnRange(int count)
-{
-    QList<int> cols;
-    for (int col = 0; col < count; ++col)
-        cols += col;
-    return cols;
-}
-
-QStringList textsOf(const Table& table, int row, const QList<int>& cols)
-{
-    QStringList texts;
-    for (const int col : cols)
-        texts += table.text(row, col);
-    return texts;
-}
 
 int codeOf(Qt::Alignment alignment)
 {
@@ -63,32 +43,32 @@ ReportBody::ReportBody(const PrintRequest& request, const RunState& run, ReportS
 
 QString ReportBody::kindText() const
 {
-    const auto bracketed = [](const QString& text) { return "  (" + text + ")"; };
-    switch (mRequest.DataType) {
-    case IntervalTrend: return bracketed("Interval Trend");
-    case AlarmTrend: {
-        const bool sampled = mRequest.record && mRequest.record->header.Sampling == kIntervalSampling;
-        return bracketed(sampled ? "Interval Trend" : "Alarm Trend");
-    }
-    case CalibrationHistory: return bracketed("Calibration History");
-    case LastCalibration: return bracketed("Last Calibration");
-    case AlarmEvents: return bracketed("Alarm Event");
-    case TroubleEvents: return bracketed("Trouble Event");
-    case PowerEvents: return bracketed("Power Event");
-    case SensorHistory: return bracketed("Sensor History");
-    case BarHole: return bracketed("Bar Hole");
-    case BumpTest: return bracketed("Bump Test");
-    case SnapShot: return bracketed(GetResString(Text::NormalSnapLog));
-    case LastBumpTest: return bracketed("Last Bump Test");
-    case LeakCheck: return bracketed(GetResString(Text::LeakCheckSnapLog));
-    case SettingChanges: return bracketed("Setting Event");
-    default: return {};
-    }
+    // An alarm trend that no alarm has started is presented as an interval trend.
+    const bool sampled =
+        mRequest.DataType == AlarmTrend && mRequest.record && mRequest.record->header.Sampling == kIntervalSampling;
+    const ReportKind& report = reportOf(sampled ? IntervalTrend : mRequest.DataType);
+    const QString caption =
+        report.translatedCaption ? GetResString(*report.translatedCaption) : QString::fromLatin1(report.caption);
+    return caption.isEmpty() ? QString() : "  (" + caption + ")";
 }
 
 void ReportBody::PrintHeader()
 {
     kt410::PrintHeader(mSurface, kindText(), mRun.clock->now());
+}
+
+void ReportBody::print(const ReportSections& sections, const GraphModel& graph)
+{
+    if (sections.property)
+        PrintProperty();
+    switch (sections.body) {
+    case ReportSections::BrowseList: PrintBrowseList(); break;
+    case ReportSections::EventList: PrintEventList(); break;
+    case ReportSections::Latest: PrintLatest(); break;
+    case ReportSections::History: PrintHistory(); break;
+    case ReportSections::Graph: PrintGraph(graph); break;
+    case ReportSections::Nothing: break;
+    }
 }
 
 const Table& ReportBody::table() const
@@ -112,8 +92,8 @@ void ReportBody::PrintProperty()
     mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const CellTable summary = summaryTable(summaryOf(*mRequest.record), kReportSummary);
 
-    const bool trend =
-        mRequest.DataType == IntervalTrend || mRequest.DataType == AlarmTrend || mRequest.DataType == BarHole;
+    const ReportKind& report = reportOf(mRequest.DataType);
+    const bool trend = report.trend;
     const int properties = trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows();
     const auto propertyRow = [&](int row) -> QStringList {
         if (row == 0)
@@ -138,119 +118,11 @@ void ReportBody::PrintProperty()
             PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
         for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
             PrintRow(mSurface, mLayout, summary.rowTexts(row));
-    } else if (mRequest.DataType == SnapShot || mRequest.DataType == LeakCheck) {
+    } else if (report.ruleUnderProperties) {
         PrintRule(mSurface);
     }
     PrintRule(mSurface, kClosingRuleWidth);
     mSurface.setDrawWidth(1);
-}
-
-void ReportBody::PrintBrowseList()
-{
-    const Table& grid = table();
-    mLayout.setPositions(mSurface, {0, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00});
-    mLayout.setAlign(PrintCentred);
-    PrintBlankRow(mSurface, mLayout);
-    PrintBlankRow(mSurface, mLayout);
-
-    QStringList titles = {GetResString(Text::ColumnNo), GetResString(Text::ColumnDateTime)};
-    const auto addGasTitles = [&] {
-        for (int channel = 0; channel < kGasColumns; ++channel)
-            titles += gasTitle(channel);
-    };
-    QList<int> cols;
-    std::vector<int> dataCodes;
-    std::function<void(int row)> alignRow;
-    std::function<void(int index)> afterRow;
-    switch (mRequest.DataType) {
-    case IntervalTrend:
-        addGasTitles();
-        cols = columnRange(8);
-        alignRow = [&](int row) {
-            // The event cells are the coloured ones.
-            mLayout.setAlign(PrintNumberCentred);
-            for (int col = 0; col < std::min(grid.Cols(), ColumnLayout::kColumns); ++col)
-                mLayout.ColumnAlign[col] = grid.cell(row, col).back.isValid() ? PrintLeft : PrintCentred;
-        };
-        break;
-    case CalibrationHistory:
-    case BumpTest: {
-        const double width = std::round(mSurface.ScaleWidth());
-        const double fractions[] = {0, 0.05, 0.19, 0.30, 0.42, 0.54, 0.66, 0.78, 0.90, 1.00};
-        for (int col = 0; col < int(std::size(fractions)); ++col)
-            mLayout.ColumnX[col] = float(fractions[col] * width);
-        titles += {QString(), "Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6"};
-        cols = columnRange(9);
-        dataCodes = {PrintCentred, PrintLeft, PrintLeft};
-        break;
-    }
-    case SnapShot:
-        mLayout.setPositions(mSurface, {0, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.00});
-        titles = {GetResString(Text::ColumnNo), GetResString(Text::UserId), GetResString(Text::StationId),
-                  GetResString(Text::ColumnDateTime)};
-        addGasTitles();
-        cols = columnRange(10);
-        dataCodes = {PrintCentred, PrintCentred, PrintCentred, PrintLeft};
-        break;
-    case LeakCheck:
-        titles = textsOf(grid, 0, columnRange(7));
-        // The bar mark is a picture on the screen; its value is in the hidden last column.
-        cols = grid.Cols() == 7 ? columnRange(7) : QList<int>{0, 1, 2, 3, 4, 7, 6};
-        dataCodes = {PrintCentred, PrintLeft, PrintLeft, PrintCentred, PrintLeft};
-        break;
-    case SettingChanges:
-        titles = textsOf(grid, 0, columnRange(4));
-        cols = columnRange(4);
-        dataCodes = {PrintCentred, PrintLeft, PrintLeft};
-        break;
-    default:
-        addGasTitles();
-        cols = columnRange(8);
-        dataCodes = {PrintCentred, PrintLeft};
-        afterRow = [&](int index) {
-            if (index == kAlarmMomentRow)
-                mSurface.Line(0, mSurface.CurrentY, mSurface.ScaleWidth(), mSurface.CurrentY);
-        };
-        break;
-    }
-
-    const int firstRow = 1;
-    int count = std::max(0, grid.Rows() - firstRow);
-    const auto* trend = dynamic_cast<const TrendRecord*>(mRequest.record.get());
-    if (!mSurface.isPrinter() && (mRequest.DataType == IntervalTrend || mRequest.DataType == AlarmTrend) && trend &&
-        trend->DataCount() > kPreviewTrendRows)
-        count = std::min(count, kPreviewTrendRows);
-
-    const auto alignData = [&] {
-        mLayout.setAlign(PrintCentred);
-        for (int col = 0; col < int(dataCodes.size()); ++col)
-            mLayout.ColumnAlign[col] = dataCodes[col];
-    };
-    FitColumns(mSurface, mLayout, count, [&](int index) {
-        const int row = firstRow + index;
-        alignData();
-        if (alignRow)
-            alignRow(row);
-        return textsOf(grid, row, cols);
-    });
-    const PagedTable paged{
-        .pageHeader = [this] { PrintHeader(); },
-        .titles =
-            [&] {
-                mLayout.setAlign(PrintCentred);
-                PrintTitleRow(mSurface, mLayout, titles);
-                PrintRule(mSurface);
-                alignData();
-            },
-    };
-    paged.print(mSurface, count, [&](int index) {
-        const int row = firstRow + index;
-        if (alignRow)
-            alignRow(row);
-        PrintRow(mSurface, mLayout, textsOf(grid, row, cols));
-        if (afterRow)
-            afterRow(index);
-    });
 }
 
 void ReportBody::printLogProperties(const CellTable& summary)
@@ -278,7 +150,7 @@ void ReportBody::PrintEventList()
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
     const LogKind kind = mRequest.DataType;
-    if (kind != AlarmEvents && kind != TroubleEvents && kind != PowerEvents && kind != SensorHistory)
+    if (!reportOf(kind).readsEvents)
         return;
 
     const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName};

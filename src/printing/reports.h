@@ -7,6 +7,8 @@
 namespace kt410 {
 
 class GraphModel;
+struct BrowseListReport;
+struct ReportSections;
 
 /// Draws one report on a surface: the page header and the body of the request's kind. Every routine sets the columns
 /// that it uses; a failure of the record, the table, the database or the surface is thrown on.
@@ -17,6 +19,8 @@ public:
     /// What the title line says after the program's name.
     QString kindText() const;
     void PrintHeader();
+    /// The sections of the body, in their order.
+    void print(const ReportSections& sections, const GraphModel& graph);
 
     /// The Property/Value block of a log, with the gas table of a trend.
     void PrintProperty();
@@ -35,6 +39,7 @@ public:
 private:
     const Table& table() const;
     QString gasTitle(int channel) const;
+    QStringList listTitles(const BrowseListReport& list, const Table& grid) const;
     void printLogProperties(const CellTable& summary);
 
     const PrintRequest& mRequest;

@@ -1,6 +1,5 @@
 #include "printing/print_fixture.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <set>
@@ -250,39 +249,67 @@ TEST_F(PrintTest, AFullAlarmTrendsTableUnderlinesTheAlarmMoment)
     const LogRef trend = writer.alarmTrend({.Dates = kDay, .values = sample::wave(clsAlarm::kSampleCount)});
     const std::optional<PrintedDocument> printed = print(requestFor(trend));
     ASSERT_TRUE(printed);
-    const auto rowOf = [&](int number) -> std::pair<int, QRectF> {
-        for (int page = 0; page < int(printed->words.size()); ++page) {
-            for (const PdfWord& word : printed->words[page]) {
-                if (word.text == QString::number(number) && word.box.left() < 60)
-                    return {page, word.box};
-            }
-        }
-        ADD_FAILURE() << "no row " << number;
-        return {};
-    };
-    // Whether a dark line runs across most of the page between two rows.
-    const auto lineBetween = [&](int upper, int lower) {
-        const auto [page, top] = rowOf(upper);
-        const auto [nextPage, bottom] = rowOf(lower);
-        EXPECT_EQ(page, nextPage);
-        const QString picture = pdfFolder.filePath("page");
-        QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1),
-                                       "-png", "-singlefile", printed->path, picture});
-        const QImage image(picture + ".png");
-        // The line lies at the top of the lower row, which the PDF tools may box a little higher; the row's glyphs
-        // start well over a point lower.
-        for (int y = int(top.bottom()); y <= int(bottom.top() + 1); ++y) {
-            int dark = 0;
-            for (int x = 0; x < image.width(); ++x)
-                dark += qGray(image.pixel(x, y)) < 128;
-            if (dark > image.width() * 0.8)
-                return true;
-        }
-        return false;
-    };
+    const auto lineBetween = [&](int upper, int lower) { return lineUnderRow(*printed, upper, lower); };
     EXPECT_TRUE(lineBetween(361, 362));
     EXPECT_FALSE(lineBetween(360, 361));
     EXPECT_FALSE(lineBetween(362, 363));
+}
+
+/// A table that says what its cells mean, whatever they look like.
+class MeaningTable : public CellTable {
+public:
+    explicit MeaningTable(const CellTable& cells) : CellTable(cells) {}
+
+    std::optional<int> AlarmRow() const override { return alarmRow; }
+    QList<int> PrintOrder() const override { return printOrder; }
+
+    std::optional<int> alarmRow;
+    QList<int> printOrder;
+};
+
+// An event cell starts at its column's start for being an event, not for its colour.
+TEST_F(PrintTest, ATableReportAlignsACellByWhatItMeansNotByItsColour)
+{
+    PrintRequest request = requestFor(writer.intervalTrend({.values = {1, 2}}));
+    auto table = std::make_shared<MeaningTable>(*longTable({"No", "Date/Time", "g1", "g2"}, 2, 1));
+    table->at(1, 2) = {.text = "EVENT", .event = true};
+    table->at(2, 2) = {.text = "RED", .back = Qt::red};
+    request.table = table;
+    const std::optional<PrintedDocument> printed = print(request);
+    ASSERT_TRUE(printed);
+    const double margin = 10 / 25.4 * 72;
+    const double gasColumn = margin + 0.25 * (printed->pageSize.width() - 2 * margin);
+    const auto leftOf = [&](const QString& text) {
+        const std::vector<PdfWord> words = printed->wordsOf(0, text);
+        return words.size() == 1 ? words[0].box.left() : -1;
+    };
+    EXPECT_NEAR(leftOf("EVENT"), gasColumn, 1);
+    EXPECT_GT(leftOf("RED"), gasColumn + 10);
+}
+
+// The table names its alarm row and the order of the columns that print; the report follows both.
+TEST_F(PrintTest, ATableReportUnderlinesTheTablesAlarmRowAndPrintsItsColumnsInItsOrder)
+{
+    const QStringList eight = {"No", "Date/Time", "g1", "g2", "g3", "g4", "g5", "g6"};
+    PrintRequest alarm = requestFor(writer.alarmTrend({.Dates = kDay, .values = {1, 2}}));
+    auto underlined = std::make_shared<MeaningTable>(*longTable(eight, 6, 1));
+    underlined->alarmRow = 3;
+    alarm.table = underlined;
+    const std::optional<PrintedDocument> printed = print(alarm);
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(lineUnderRow(*printed, 3, 4));
+    EXPECT_FALSE(lineUnderRow(*printed, 2, 3));
+    EXPECT_FALSE(lineUnderRow(*printed, 4, 5));
+
+    PrintRequest leak = requestFor(writer.leakCheck(kDay, 7, 3));
+    auto reordered = std::make_shared<MeaningTable>(
+        *longTable({"No", "User ID", "Station ID", "Gas", "Date/Time", "Bar Mark", "MODE"}, 1, 4));
+    reordered->printOrder = {0, 1, 2, 3, 4, 6, 5};
+    leak.table = reordered;
+    const std::optional<PrintedDocument> leakPrinted = print(leak);
+    ASSERT_TRUE(leakPrinted);
+    const QString line = leakPrinted->linesWith("R0001").join(u'\n');
+    EXPECT_TRUE(line.contains(QRegularExpression(R"(R0001\s+c6\s+c5)"))) << line.toStdString();
 }
 
 // A text that would reach into the next column is drawn smaller, and whole.

@@ -146,6 +146,37 @@ PrintedDocument PrintTest::printDirect(const PrintRequest& request, const std::f
     return PrintedDocument::read(documents().last());
 }
 
+bool PrintTest::lineUnderRow(const PrintedDocument& printed, int upper, int lower)
+{
+    const auto rowOf = [&](int number) -> std::pair<int, QRectF> {
+        for (int page = 0; page < int(printed.words.size()); ++page) {
+            for (const PdfWord& word : printed.words[page]) {
+                if (word.text == QString::number(number) && word.box.left() < 60)
+                    return {page, word.box};
+            }
+        }
+        ADD_FAILURE() << "no row " << number;
+        return {};
+    };
+    const auto [page, top] = rowOf(upper);
+    const auto [nextPage, bottom] = rowOf(lower);
+    EXPECT_EQ(page, nextPage);
+    const QString picture = pdfFolder.filePath("page");
+    QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page + 1), "-l", QString::number(page + 1), "-png",
+                                   "-singlefile", printed.path, picture});
+    const QImage image(picture + ".png");
+    // The line lies at the top of the lower row, which the PDF tools may box a little higher; the row's glyphs
+    // start well over a point lower.
+    for (int y = int(top.bottom()); y <= int(bottom.top() + 1); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+        if (dark > image.width() * 0.8)
+            return true;
+    }
+    return false;
+}
+
 PrintRequest PrintTest::requestFor(const LogRef& log, bool graph) const
 {
     const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, log);

@@ -56,6 +56,8 @@ struct PrintTest : testing::Test, Workspace {
     static void choosePdf(QWidget* dialog);
     /// Draws straight onto a page of the PDF printer.
     PrintedDocument printOnPage(const std::function<void(ReportSurface&)>& draw);
+    /// Whether a dark line runs across most of the page between the rows whose first cells are these numbers.
+    bool lineUnderRow(const PrintedDocument& printed, int upper, int lower);
     /// Draws with `draw` straight onto a page of the PDF printer, below the page header.
     PrintedDocument printDirect(const PrintRequest& request, const std::function<void(ReportBody&)>& draw,
                                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
