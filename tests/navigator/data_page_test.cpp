@@ -205,11 +205,13 @@ TEST_F(DataPageTest, AWorkFileThatIsAFolderIsNamedAsSuchAndNotAsTheDatabase)
     const QString file = TrendWorkFile::path(run.gTrendFolder, "03/24", "log");
     QDir().mkpath(file);
     open();
+    // Opening the folder shows its first log, and clicking that log shows it again: one message each time.
+    const auto named = AllOf(HasText("The file could not be read."), HasText(file), HasText("a folder"));
     clickRow(tree, kMonth + QStringList{GetResString(findLogKind(AlarmTrend)->caption)});
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(named));
+    dialogs.messages.clear();
     clickRow(list, {"log"});
-    EXPECT_THAT(dialogs.messageTexts(), testing::Not(IsEmpty()));
-    EXPECT_THAT(dialogs.messageTexts(),
-                testing::Each(AllOf(HasText("The file could not be read."), HasText(file), HasText("a folder"))));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(named));
 }
 
 TEST_F(DataPageTest, AFailingQueryIsReportedOnceAndThePageWorksAgainAfterwards)
