@@ -77,7 +77,8 @@ public:
         : mOut(outputFolder), mSpool(qEnvironmentVariable("KT410_PDF_PRINTER")),
           mSettings(dataFolder), mRun{.gProgramFolder = dataFolder,
                                       .gDatabasePath = QDir(dataFolder).filePath(kDatabaseFileName),
-                                      .gTrendFolder = QDir(dataFolder).filePath(kTrendFolderName)},
+                                      .gTrendFolder = QDir(dataFolder).filePath(kTrendFolderName),
+                                      .gPdfFolder = mSpool},
           mContext{mSettings, mRun, mDialogs}, mPrinter(mContext)
     {
         if (mSpool.isEmpty())
