@@ -185,7 +185,8 @@ private:
 
 std::shared_ptr<const Table> eventTable(const RunState& run, const LogRef& log)
 {
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }
 

@@ -63,7 +63,8 @@ void TimelinePage::LoadSerialCombo()
     try {
         const QSignalBlocker oneBuildOnly(cmbSerial);
         cmbSerial->clear();
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         cmbSerial->addItems(loggedSerialNumbers(database));
     } catch (const Failure& failure) {
         showFailure(failure);
@@ -87,7 +88,8 @@ void TimelinePage::cmbSerial_Click()
     }
     try {
         const OverridePointer hourglass;
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         showTimeline(Timeline(database, cmbSerial->currentText()));
     } catch (const Failure& failure) {
         showFailure(failure);

@@ -174,7 +174,8 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
 
     std::vector<StoreResult> results;
     try {
-        Database database = openLogDatabase(mRun.gDatabasePath);
+        const auto connection = mRun.database->connection();
+        Database& database = *connection;
         Transaction transaction(database);
         for (const auto& record : mRecords) {
             record->Instrument = &instrument;

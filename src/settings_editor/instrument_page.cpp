@@ -126,7 +126,8 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
 {
     try {
         if (log.Types != LogKind::None) {
-            Database database = openLogDatabase(mContext.run.gDatabasePath);
+            const auto connection = mContext.run.database->connection();
+            Database& database = *connection;
             if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
                 display(instrumentOfLog(*head), Mode::Sample);
                 return true;
