@@ -1,7 +1,7 @@
 #include "browse/browse_page.h"
 
 #include "controls/twips.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "graph/graph_widget.h"
 #include "presentation/log_images.h"
 

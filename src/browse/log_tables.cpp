@@ -2,7 +2,7 @@
 
 #include "browse/leak_bar.h"
 #include "foundation/dates.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "presentation/event_table.h"
 
 namespace kt410 {

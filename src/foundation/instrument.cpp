@@ -1,7 +1,5 @@
 #include "foundation/instrument.h"
 
-#include "foundation/schema.h"
-
 #include <algorithm>
 
 namespace kt410 {

@@ -1,7 +1,7 @@
 #include "history_views/latest_pane.h"
 
 #include "controls/twips.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -53,7 +53,6 @@ void LatestPane::refill()
     mPrint->setEnabled(false);
 
     const auto connection = mContext.run.database->connection();
-
     Database& database = *connection;
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
     const DueRules rules{mContext.run.clock->now(), mContext.settings.gLimitDays.value_or(0)};

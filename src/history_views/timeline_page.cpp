@@ -3,7 +3,7 @@
 #include "controls/file_export.h"
 #include "controls/twips.h"
 #include "foundation/delimited.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "history_views/timeline.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 #include "navigator/data_page.h"
 
 #include "controls/grid.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "navigator/item_models.h"
 #include "navigator/item_view.h"
 #include "navigator/log_detail.h"

@@ -288,7 +288,6 @@ void ReportBody::PrintEventList()
     printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
 
     const auto connection = mRun.database->connection();
-
     Database& database = *connection;
     const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)

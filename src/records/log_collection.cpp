@@ -1,8 +1,8 @@
 #include "records/log_collection.h"
 
 #include "foundation/delimited.h"
+#include "foundation/log_database.h"
 #include "foundation/memory_image.h"
-#include "foundation/schema.h"
 #include "foundation/texts.h"
 #include "records/items.h"
 #include "records/log_kinds.h"

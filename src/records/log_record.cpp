@@ -1,6 +1,6 @@
 #include "records/log_record.h"
 
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "records/header_row.h"
 #include "records/log_queries.h"
@@ -42,7 +42,6 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     auto clearOnFailure = qScopeGuard(clear);
 
     const auto connection = mRun.database->connection();
-
     Database& database = *connection;
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty())

@@ -1,6 +1,6 @@
 #include "settings_editor/instrument_page.h"
 
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/text_helpers.h"
 #include "link/session.h"
 #include "presentation/due_dates.h"
