@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     // One of the many instruments of the large sample, and the one that has a log of every kind and the long trend.
     for (const QString serialNo : {"410L0100", "410A0001"}) {
         const QString alone = folder.filePath(serialNo + ".mdb");
-        copyInstrument(large.gDatabasePath, alone, serialNo);
+        copyInstrument(large.database->path(), alone, serialNo);
         bench::reportRatio("time line of " + serialNo + ", large database against the instrument alone",
-                           timelineSeconds(large.gDatabasePath, serialNo), timelineSeconds(alone, serialNo), 2);
+                           timelineSeconds(large.database->path(), serialNo), timelineSeconds(alone, serialNo), 2);
     }
 }

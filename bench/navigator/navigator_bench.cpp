@@ -26,7 +26,7 @@ public:
         const QString script = mFolder.filePath("query.sql");
         writeFileAtomically(script, "SELECT Model, SerialNo, StationID, UserID, FolderID, Types FROM Log_head "
                                     "GROUP BY Model, SerialNo, StationID, UserID, FolderID, Types;");
-        return bench::seconds([&] { bench::runSqliteShell(mRun.gDatabasePath, script); }, 10);
+        return bench::seconds([&] { bench::runSqliteShell(mRun.database->path(), script); }, 10);
     }
 
     double openSeconds()

@@ -16,7 +16,8 @@ namespace {
 /// A month of snapshots under one set of IDs, which the Data View shows and prints as one table.
 PrintRequest storeSnapshots(const RunState& run, int count)
 {
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     Transaction transaction(database);
     sample::LogWriter writer(run, {.SerialNo = QString::number(count)});
     writer.database = &database;

@@ -51,7 +51,8 @@ double secondsToStore(const RunState& run, const std::function<void()>& prepare 
 /// Inserts every stored row again, naming only the columns that are in use.
 QByteArray insertScript(const RunState& run)
 {
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     QString script = "BEGIN;\n";
     for (const QString table : {"Log_head", "SnapShot", "Trouble_Event", "Power_Event"}) {
         QStringList columns;
@@ -71,15 +72,15 @@ void measure()
     const QTemporaryDir folder;
     const RunState empty = sample::prepareFolder(folder.filePath("empty"));
     const auto startAfresh = [&] {
-        removeFile(empty.gDatabasePath);
-        CreateLogDatabase(empty.gDatabasePath);
+        removeFile(empty.database->path());
+        CreateLogDatabase(empty.database->path());
     };
     const double inEmpty = secondsToStore(empty, startAfresh);
 
     const QString scriptPath = folder.filePath("insert.sql");
     writeFileAtomically(scriptPath, insertScript(empty));
     const double byShell =
-        bench::seconds([&] { bench::runSqliteShell(empty.gDatabasePath, scriptPath); }, kRuns, startAfresh);
+        bench::seconds([&] { bench::runSqliteShell(empty.database->path(), scriptPath); }, kRuns, startAfresh);
     bench::reportRatio("store a full image / sqlite3 inserting its rows", inEmpty, byShell, 5);
 
     const RunState large = sample::prepareFolder(folder.filePath("large"));

@@ -1,7 +1,7 @@
 #include "browse/browse_page.h"
 
 #include "controls/twips.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "graph/graph_widget.h"
 #include "presentation/log_images.h"
 
@@ -129,7 +129,8 @@ void BrowsePage::follow(DateTime eventTime)
     std::optional<TrendSelection> found;
     try {
         const OverridePointer hourglass;
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         found =
             SearchTrendSample(database, mContext.settings, shownLog(), shownLog().record->header.SerialNo, eventTime);
     } catch (const Failure& failure) {

@@ -2,7 +2,7 @@
 
 #include "browse/leak_bar.h"
 #include "foundation/dates.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "presentation/event_table.h"
 
 namespace kt410 {
@@ -190,7 +190,8 @@ private:
 
 std::shared_ptr<const Table> eventTable(const RunState& run, const LogRef& log)
 {
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }
 

@@ -1,7 +1,5 @@
 #include "foundation/instrument.h"
 
-#include "foundation/schema.h"
-
 #include <algorithm>
 
 namespace kt410 {
@@ -81,9 +79,8 @@ int clsInstrument::sensorUnit() const
     return std::min(UnitType, kLastSensorUnit);
 }
 
-void clsInstrument::HistoryUpdate(const QString& databasePath, DateTime writeDate) const
+void clsInstrument::HistoryUpdate(Database& database, DateTime writeDate) const
 {
-    Database database = openLogDatabase(databasePath);
     Transaction transaction(database);
     database.execute("DELETE FROM cLatestHist WHERE SerialNo = ? AND UserID = ? AND StationID = ?",
                      {SerialNo(), UserID(), StationID()});

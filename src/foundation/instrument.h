@@ -2,6 +2,7 @@
 
 #include "foundation/gas.h"
 #include "foundation/text_helpers.h"
+#include "platform/database.h"
 
 #include <algorithm>
 #include <array>
@@ -148,7 +149,7 @@ public:
 
     /// Replaces this instrument's row in the table of latest calibrations, written at `writeDate`. Throws Failure and
     /// then changes nothing.
-    void HistoryUpdate(const QString& databasePath, DateTime writeDate) const;
+    void HistoryUpdate(Database& database, DateTime writeDate) const;
 
 private:
     template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/log_database.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 
@@ -10,11 +11,10 @@ namespace kt410 {
 /// In the program folder.
 inline constexpr char kSerialLogFileName[] = "SerialLog.log";
 
-/// The paths and switches of this run, and its clock. Nothing here is saved.
+/// The paths and switches of this run, its log database and its clock. Nothing here is saved.
 struct RunState {
     QString gProgramFolder; ///< the current folder at the start
     QString gBaseFolderArg; ///< -D:
-    QString gDatabasePath;  ///< empty while there is no usable database
     QString gTrendFolder;
 
     // From the environment, read once at the start.
@@ -35,6 +35,8 @@ struct RunState {
 
     /// What tells the time and lets it pass: the PC's clock, or a test's. Whoever sets it keeps it alive.
     Clock* clock = &systemClock();
+    /// Shared by every copy of the run's state; unavailable until the start has opened it.
+    std::shared_ptr<LogDatabase> database = std::make_shared<LogDatabase>();
 };
 
 } // namespace kt410

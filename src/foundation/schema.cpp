@@ -107,7 +107,7 @@ void CreateLogDatabase(const QString& path)
 
 Database openLogDatabase(const QString& path)
 {
-    // After a failed start the path is empty, and every command that needs the logs says so in the user's language.
+    // An empty path names no database, and every command that needs the logs says so in the user's language.
     if (path.isEmpty())
         throw Failure(GetResString(Text::NoLogDatabase));
     if (!QFileInfo::exists(path))

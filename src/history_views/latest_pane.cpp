@@ -1,7 +1,7 @@
 #include "history_views/latest_pane.h"
 
 #include "controls/twips.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -52,7 +52,8 @@ void LatestPane::refill()
     showListing({CellTable()});
     mPrint->setEnabled(false);
 
-    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    const auto connection = mContext.run.database->connection();
+    Database& database = *connection;
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
     const DueRules rules{mContext.run.clock->now(), mContext.settings.gLimitDays.value_or(0)};
     showListing(listLatest(instruments, mDescription.source, view(), rules));
@@ -170,7 +171,8 @@ void LatestPane::deleteCurrentRow()
         return;
 
     try {
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         deleteLatest(database, mDescription.source, owner);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));

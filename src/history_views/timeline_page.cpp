@@ -3,7 +3,7 @@
 #include "controls/file_export.h"
 #include "controls/twips.h"
 #include "foundation/delimited.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "history_views/timeline.h"
 #include "platform/files.h"
@@ -63,7 +63,8 @@ void TimelinePage::LoadSerialCombo()
     try {
         const QSignalBlocker oneBuildOnly(cmbSerial);
         cmbSerial->clear();
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         cmbSerial->addItems(loggedSerialNumbers(database));
     } catch (const Failure& failure) {
         showFailure(failure);
@@ -87,7 +88,8 @@ void TimelinePage::cmbSerial_Click()
     }
     try {
         const OverridePointer hourglass;
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         showTimeline(Timeline(database, cmbSerial->currentText()));
     } catch (const Failure& failure) {
         showFailure(failure);

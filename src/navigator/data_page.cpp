@@ -1,7 +1,7 @@
 #include "navigator/data_page.h"
 
 #include "controls/grid.h"
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "navigator/item_models.h"
 #include "navigator/item_view.h"
 #include "navigator/log_detail.h"
@@ -102,7 +102,7 @@ void DataPage::chkLog_Click()
 {
     std::ranges::transform(chkLog, mContext.settings.dataSelect.begin(), &QCheckBox::isChecked);
     mLogTreeStale = true;
-    if (mContext.run.gDatabasePath.isEmpty())
+    if (!mContext.run.database->available())
         return;
     // Nothing yields while the tree is built, so no other command can come in meanwhile: the boxes and the main
     // menu keep the states they have.
@@ -153,7 +153,8 @@ void DataPage::readLogs(const std::function<void()>& steps)
 
 void DataPage::rebuildTree()
 {
-    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    const auto connection = mContext.run.database->connection();
+    Database& database = *connection;
     mTreeModel->setTree(LogTree(database, {mContext.settings.dataSelect, mContext.run.gDumpListMode}));
     mLogTreeStale = false;
 
@@ -173,7 +174,8 @@ void DataPage::ShowLogList(const LogNode& node, Qt::SortOrder order, int row)
 {
     clearList();
     if (node.level == NodeLevel::Kind) {
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         LogList logs = listLogs(database, node, mContext.run.NewDataMessageSwitch);
         logs.sort(order);
         mListModel->setList(std::move(logs));
@@ -194,7 +196,8 @@ void DataPage::ShowLogData(int row)
         return showDetail(folderDetail());
 
     const LogRef& log = mListModel->list().items[row].log;
-    Database database = openLogDatabase(mContext.run.gDatabasePath);
+    const auto connection = mContext.run.database->connection();
+    Database& database = *connection;
     showDetail(logDetail(database, log, mContext.run.gTrendFolder), log);
 }
 
@@ -250,7 +253,8 @@ bool DataPage::deleteIfConfirmed(const QString& question, Text title,
     QStringList filesLeft;
     try {
         const OverridePointer busy;
-        Database database = openLogDatabase(mContext.run.gDatabasePath);
+        const auto connection = mContext.run.database->connection();
+        Database& database = *connection;
         filesLeft = deletion(database);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));

@@ -99,6 +99,14 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
     return bytes;
 }
 
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 void makeFolder(const QString& path)
 {
     std::error_code error;

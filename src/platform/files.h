@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <optional>
+
 // Everything here throws a Failure that names the file and the cause.
 
 namespace kt410 {
@@ -49,6 +51,15 @@ void makeFolder(const QString& path);
 void removeFile(const QString& path);
 /// Never replaces a file.
 void renameFile(const QString& from, const QString& to);
+
+/// What tells a file from another that later takes its name.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+/// That of the file, or of the file that a link leads to; none when nothing of that name is there.
+std::optional<FileIdentity> fileIdentity(const QString& path);
 
 /// A file that appears whole and on the disk at commit(), or not at all; until then an older one stays as it is.
 class AtomicFile {

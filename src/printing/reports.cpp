@@ -159,7 +159,8 @@ void ReportBody::PrintEventList()
         throw Failure(GetResString(Text::ReportLogMissing));
     printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
 
-    Database database = openLogDatabase(mRun.gDatabasePath);
+    const auto connection = mRun.database->connection();
+    Database& database = *connection;
     const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)
         return;

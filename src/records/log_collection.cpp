@@ -1,8 +1,8 @@
 #include "records/log_collection.h"
 
 #include "foundation/delimited.h"
+#include "foundation/log_database.h"
 #include "foundation/memory_image.h"
-#include "foundation/schema.h"
 #include "foundation/texts.h"
 #include "records/items.h"
 #include "records/log_kinds.h"
@@ -174,7 +174,8 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
 
     std::vector<StoreResult> results;
     try {
-        Database database = openLogDatabase(mRun.gDatabasePath);
+        const auto connection = mRun.database->connection();
+        Database& database = *connection;
         Transaction transaction(database);
         for (const auto& record : mRecords) {
             record->Instrument = &instrument;

@@ -1,6 +1,6 @@
 #include "records/log_record.h"
 
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "records/header_row.h"
 #include "records/log_queries.h"
@@ -41,7 +41,8 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     clear();
     auto clearOnFailure = qScopeGuard(clear);
 
-    Database database = openLogDatabase(mRun.gDatabasePath);
+    const auto connection = mRun.database->connection();
+    Database& database = *connection;
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty())
         return false;
@@ -63,7 +64,8 @@ StoreResult LogRecord::Update()
     if (!hasSomethingToStore())
         return StoreResult::AlreadyStored;
     try {
-        Database database = openLogDatabase(mRun.gDatabasePath);
+        const auto connection = mRun.database->connection();
+        Database& database = *connection;
         return Update(database);
     } catch (const Failure& failure) {
         noteFailure(failure.message());

@@ -123,7 +123,7 @@ void CalibrationPanel::storeLatestCalibration()
         }
     });
     try {
-        latest.HistoryUpdate(mContext.run.gDatabasePath, mContext.run.clock->now());
+        latest.HistoryUpdate(*mContext.run.database->connection(), mContext.run.clock->now());
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }

@@ -1,6 +1,6 @@
 #include "settings_editor/instrument_page.h"
 
-#include "foundation/schema.h"
+#include "foundation/log_database.h"
 #include "foundation/text_helpers.h"
 #include "link/session.h"
 #include "presentation/due_dates.h"
@@ -126,7 +126,8 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
 {
     try {
         if (log.Types != LogKind::None) {
-            Database database = openLogDatabase(mContext.run.gDatabasePath);
+            const auto connection = mContext.run.database->connection();
+            Database& database = *connection;
             if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
                 display(instrumentOfLog(*head), Mode::Sample);
                 return true;

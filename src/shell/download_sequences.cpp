@@ -145,7 +145,7 @@ void DownloadSequences::recordLatestCalibration()
         }
     });
     try {
-        calibrated.HistoryUpdate(mRun.gDatabasePath, mRun.clock->now());
+        calibrated.HistoryUpdate(*mRun.database->connection(), mRun.clock->now());
     } catch (const Failure& failure) {
         showProblem(GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }

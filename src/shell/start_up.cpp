@@ -31,7 +31,8 @@ QString inUseMessage(const QString& lockPath)
 ProgramFiles::ProgramFiles(Settings& settings, RunState& run) : mSettings(settings), mRun(run)
 {
     mSettingsRead = attempt(Text::SettingsUnreadable, [&] { LoadSettings(settings, run.gProgramFolder); });
-    attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); });
+    if (!attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); }))
+        mRun.database = std::make_shared<LogDatabase>(LogDatabase::unavailable(mProblems.last()));
     attempt(Text::SerialLogKept, [this] { putSerialLogAway(); });
 }
 
@@ -50,12 +51,14 @@ void ProgramFiles::saveSettings() const
 void ProgramFiles::close()
 {
     const auto releasedOnReturn = std::move(mLock);
+    // The connection goes before the lock does.
+    mRun.database = std::make_shared<LogDatabase>();
     saveSettings();
 }
 
 void ProgramFiles::OpenDatabase()
 {
-    mRun.gDatabasePath.clear();
+    mRun.database = std::make_shared<LogDatabase>();
     mRun.gTrendFolder.clear();
 
     const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
@@ -72,9 +75,9 @@ void ProgramFiles::OpenDatabase()
     const QString databasePath = joinPath(folder, kDatabaseFileName);
     makeFolder(trendFolder);
     CreateLogDatabase(databasePath);
-    openLogDatabase(databasePath);
+    auto database = std::make_shared<LogDatabase>(databasePath);
     mRun.gTrendFolder = trendFolder;
-    mRun.gDatabasePath = databasePath;
+    mRun.database = std::move(database);
 }
 
 void ProgramFiles::putSerialLogAway()

@@ -18,7 +18,7 @@ struct DatabaseInUse : Failure {
 class ProgramFiles {
 public:
     /// Reads the settings, locks the database, makes it if it is missing, and puts the last serial log away. Throws
-    /// DatabaseInUse; with any other problem the program goes on. An unusable database leaves gDatabasePath empty.
+    /// DatabaseInUse; with any other problem the program goes on, and the run's database is unavailable for it.
     ProgramFiles(Settings& settings, RunState& run);
     /// Without close() this is an immediate end: nothing is saved, and the lock file stays behind, unheld.
     ~ProgramFiles();

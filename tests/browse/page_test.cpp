@@ -94,7 +94,7 @@ TEST_F(Page, ALogThatCannotBeLoadedGetsOneMessageAndLeavesNothingOfTheLast)
     open(good);
     expectRefused(withoutFile, "al05090000.Das");
     open(good);
-    writeFileAtomically(run.gDatabasePath, "not a database");
+    writeFileAtomically(run.database->path(), "not a database");
     expectRefused(good, kDatabaseFileName);
 }
 

@@ -109,7 +109,7 @@ TEST_F(TrendSearch, AMarkLeadsToItsTrendWhileMarksAreShown)
 TEST_F(TrendSearch, AFailedSearchIsAnError)
 {
     open(trendWithAlarm());
-    removeFile(run.gDatabasePath);
+    removeFile(run.database->path());
     clickCell(ui.grid, kAlarmRow, kEventCol);
     ASSERT_THAT(dialogs.messageTexts(), ElementsAre(HasText(kDatabaseFileName)));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);

@@ -1,3 +1,4 @@
+#include "foundation/log_database.h"
 #include "foundation/memory_image.h"
 #include "foundation/schema.h"
 #include "foundation/texts.h"
@@ -50,7 +51,7 @@ TEST(SchemaTest, TheDatabaseIsCreatedWholeOrNotAtAll)
 TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
 {
     const Workspace workspace;
-    const QString path = workspace.run.gDatabasePath;
+    const QString path = workspace.run.database->path();
     workspace.database().execute("DROP TABLE Leak");
 
     for (const QByteArray& content : {readFile(path), QByteArray(), QByteArray(5000, 'x')}) {
@@ -61,18 +62,70 @@ TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
     }
 }
 
+TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
+{
+    const auto noDatabase = failsWith(Text::NoLogDatabase);
+    for (LogDatabase none : {LogDatabase(), LogDatabase::unavailable("the folder could not be made")}) {
+        EXPECT_FALSE(none.available());
+        EXPECT_EQ(none.path(), "");
+        EXPECT_THAT([&] { none.connection(); }, noDatabase);
+    }
+    EXPECT_EQ(LogDatabase().cause(), GetResString(Text::NoLogDatabase));
+    EXPECT_EQ(LogDatabase::unavailable("the folder could not be made").cause(), "the folder could not be made");
+    EXPECT_THAT([] { LogDatabase(""); }, noDatabase);
+
+    const Workspace workspace;
+    EXPECT_TRUE(workspace.run.database->available());
+    EXPECT_EQ(workspace.run.database->cause(), "");
+}
+
+TEST(LogDatabaseTest, AFilePutInItsPlaceIsCheckedAsAtTheStartAndThenRead)
+{
+    const Workspace workspace;
+    LogDatabase& logs = *workspace.run.database;
+    const QString path = logs.path();
+    const QString empty = workspace.path("empty.mdb");
+    const QString foreign = workspace.path("foreign.mdb");
+    ASSERT_TRUE(QFile::copy(path, empty));
+    CreateLogDatabase(foreign);
+    openLogDatabase(foreign).execute("DROP TABLE Leak");
+    logs.connection()->insert("Power_Event", {{"SeqNo", 1}});
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString cause;
+    } changes[] = {
+        {"removed", [&] { removeFile(path); }, GetResString(Text::DatabaseMissing)},
+        {"a letter", [&] { writeFileAtomically(path, "somebody's letter"); }, "not a database"},
+        {"foreign", [&] { writeFileAtomically(path, readFile(foreign, 1 << 20)); },
+         GetResString(Text::NotALogDatabase)},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.change();
+        EXPECT_THAT([&] { logs.connection(); },
+                    testing::ThrowsMessage<Failure>(testing::AllOf(testing::HasSubstr((path + ": ").toStdString()),
+                                                                   testing::HasSubstr(change.cause.toStdString()))));
+        EXPECT_TRUE(logs.available()) << "a file may come back while the program runs";
+    }
+
+    writeFileAtomically(path, readFile(empty, 1 << 20));
+    EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Power_Event")->integer("n"), 0);
+}
+
 TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
 {
     const Workspace workspace;
-    const QString path = workspace.run.gDatabasePath;
+    Database database = workspace.database();
     clsInstrument blank;
     clsInstrument other;
     other.setUserID("x' OR '1'='1");
 
-    blank.HistoryUpdate(path, dateOf("2024-03-05 14:07:09"));
-    other.HistoryUpdate(path, dateOf("2024-03-05 14:07:09"));
+    blank.HistoryUpdate(database, dateOf("2024-03-05 14:07:09"));
+    other.HistoryUpdate(database, dateOf("2024-03-05 14:07:09"));
     blank.setCalibAfter(0, 50.1f);
-    blank.HistoryUpdate(path, dateOf("2024-03-06 08:00:00"));
+    blank.HistoryUpdate(database, dateOf("2024-03-06 08:00:00"));
     EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
     EXPECT_EQ(workspace.rowCount("cLatestHist", "UserID = '----------------' AND Gas1After = 50.1 AND "
                                                 "WriteDates = '2024-03-06 08:00:00'"),
@@ -80,7 +133,7 @@ TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
 
     workspace.database().execute(
         "CREATE TRIGGER stop BEFORE INSERT ON cLatestHist BEGIN SELECT raise(ABORT, 'no'); END");
-    EXPECT_THROW(blank.HistoryUpdate(path, dateOf("2024-03-07 08:00:00")), Failure);
+    EXPECT_THROW(blank.HistoryUpdate(database, dateOf("2024-03-07 08:00:00")), Failure);
     EXPECT_EQ(workspace.rowCount("cLatestHist"), 2);
 }
 

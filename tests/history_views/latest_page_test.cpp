@@ -259,9 +259,10 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     store(kCalibration, {"A"});
     store(kBump, {"A"});
     open();
-    renameFile(run.gDatabasePath, path("away"));
+    renameFile(run.database->path(), path("away"));
     open();
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("could not be read"), HasText(run.gDatabasePath))));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText("could not be read"), HasText(run.database->path()))));
     for (const Half& half : {kCalibration, kBump}) {
         EXPECT_TRUE(grid(half)->isVisible());
         EXPECT_THAT(column(half, 1), IsEmpty());
@@ -270,7 +271,7 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     pick(kBump, Dates);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
-    renameFile(path("away"), run.gDatabasePath);
+    renameFile(path("away"), run.database->path());
     open();
     EXPECT_THAT(column(kBump, 1), ElementsAre("A"));
     EXPECT_TRUE(printButton(kBump)->isEnabled());

@@ -302,15 +302,16 @@ TEST_F(TimelinePageTest, AFailedReadIsReportedOnceAndLeavesNothingToExport)
 {
     storeEveryKind();
     open();
-    renameFile(run.gDatabasePath, path("away"));
+    renameFile(run.database->path(), path("away"));
     QTest::keyClick(serials, Qt::Key_Down);
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("could not be read"), HasText(run.gDatabasePath))));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText("could not be read"), HasText(run.database->path()))));
     EXPECT_EQ(grid->table().Rows(), 1);
     EXPECT_FALSE(save->isEnabled());
     open();
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
-    renameFile(path("away"), run.gDatabasePath);
+    renameFile(path("away"), run.database->path());
     open();
     EXPECT_EQ(grid->table().Rows(), 12);
     EXPECT_TRUE(save->isEnabled());

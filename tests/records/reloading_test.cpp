@@ -147,7 +147,7 @@ TEST_F(Reloading, AMissingHeaderIsNoFailureButAMissingFileIs)
     EXPECT_THROW(record.ReLoad(), Failure);
     EXPECT_EQ(record.header.Names, "");
 
-    removeFile(run.gDatabasePath);
+    removeFile(run.database->path());
     EXPECT_THROW(loadLog(run, log), Failure);
 }
 

@@ -169,7 +169,7 @@ TEST_F(Storing, WhenTheDiskIsFullNothingCountsAsStored)
     repeat.header = records.Item(1)->header;
     repeat.setReading(0, 0);
     {
-        const ScopedFileSizeLimit full(QFileInfo(run.gDatabasePath).size());
+        const ScopedFileSizeLimit full(QFileInfo(run.database->path()).size());
         const StoreReport report = records.storeAll(instrument);
         EXPECT_THAT(report, Counts(0, 0, 257));
         EXPECT_THAT(report.causes, Contains(HasText("KT410.mdb")));
@@ -215,11 +215,11 @@ TEST_F(Storing, WithoutInstrumentOrDatabaseOrWithAnErrorNoLogIsStarted)
     EXPECT_EQ(record.Update(), StoreResult::Stored);
     EXPECT_EQ(flawed.Update(), StoreResult::Stored) << "now there is a log to add to";
 
-    removeFile(run.gDatabasePath);
+    removeFile(run.database->path());
     image.addPowerEvent(at(2024, 1, 3), true);
     EXPECT_EQ(record.Update(), StoreResult::Failed);
     EXPECT_THAT(download<clsPowerEvents>(), Counts(0, 0, 1));
-    EXPECT_FALSE(QFile::exists(run.gDatabasePath));
+    EXPECT_FALSE(QFile::exists(run.database->path()));
 }
 
 TEST_F(Storing, TrendsOfOneNameNeverShareAWorkFile)

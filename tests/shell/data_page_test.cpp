@@ -42,6 +42,24 @@ TEST_F(DataPageInWindow, DownloadedLogsAppearOnTheNextVisitAndAreDeletedBehindTh
     EXPECT_FALSE(tree->model()->hasChildren(root()));
 }
 
+TEST_F(DataPageInWindow, EveryPageReadsTheLogsThroughTheRunsOneConnection)
+{
+    sample::writeSampleData(run);
+    open();
+    // Then only the run's own connection can read the file: a page that opened it anew would find it locked.
+    const auto connection = run.database->connection();
+    connection->execute("BEGIN EXCLUSIVE");
+    for (const MainMenu::Item item : {MainMenu::Data, MainMenu::LastCalibration, MainMenu::Timeline}) {
+        SCOPED_TRACE(int(item));
+        choose(item);
+        EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+    }
+    choose(MainMenu::Data);
+    auto* tree = find<QTreeView>("tvwLog");
+    EXPECT_TRUE(tree->model()->hasChildren(tree->model()->index(0, 0)));
+    connection->execute("ROLLBACK");
+}
+
 // Overwrites the root pages of these tables and of their indexes, or with none given every page but the first, with
 // noise.
 void damage(const QString& databasePath, const QStringList& tables = {})
@@ -72,7 +90,7 @@ TEST_F(DataPageInWindow, ADamagedDatabaseGivesAMessageAndNoCrash)
 {
     run.gDebugMode = true;
     sample::writeSampleData(run);
-    const QString databasePath = run.gDatabasePath;
+    const QString databasePath = run.database->path();
     const auto malformed = HasText("malformed");
     for (const QStringList& tables : {QStringList{"Log_head", "cLatestHist"}, QStringList{}}) {
         SCOPED_TRACE(tables.join(",").toStdString());

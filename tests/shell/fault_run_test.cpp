@@ -180,7 +180,7 @@ struct FaultRig : MainWindowRig {
     {
         simulator.onCarriedOut = [this](const QString& request) {
             if (request == "XC,W,")
-                contentAtClear = contentOf(run.gDatabasePath);
+                contentAtClear = contentOf(run.database->path());
         };
     }
 };
@@ -199,8 +199,8 @@ const CleanRun& cleanRun(bool dumpList)
         rig.open();
         rig.waitForRuns(1);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
-        runs[dumpList] = {rig.simulator.requests, contentOf(rig.run.gDatabasePath)};
+        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
+        runs[dumpList] = {rig.simulator.requests, contentOf(rig.run.database->path())};
     }
     return runs[dumpList];
 }
@@ -243,7 +243,7 @@ struct RunFault {
 /// Inserts into the tables of a log's items fail, so that a log would be cut in half unless its header goes too.
 void refuseItems(FaultRig& rig)
 {
-    Database database(rig.run.gDatabasePath);
+    Database database(rig.run.database->path());
     for (const QString& table : itemTablesOf(database))
         database.execute(
             QString("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(table));
@@ -251,7 +251,7 @@ void refuseItems(FaultRig& rig)
 
 void acceptItems(FaultRig& rig)
 {
-    Database database(rig.run.gDatabasePath);
+    Database database(rig.run.database->path());
     for (const QString& table : itemTablesOf(database))
         database.execute(QString("DROP TRIGGER refuse_%1").arg(table));
 }
@@ -300,7 +300,7 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 
         const bool cleared = rig.simulator.instrument.clearCount > 0;
         EXPECT_TRUE(rig.struck);
-        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
+        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
         if (step.index <= storeIndex) {
             EXPECT_FALSE(cleared) << "cleared although the fault struck before the logs were stored";
         }
@@ -319,8 +319,8 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
         rig.simulator.instrument.poweredOn = true;
         rig.waitForRuns(2);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.gDatabasePath), IsEmpty());
-        EXPECT_THAT(differences(clean.content, contentOf(rig.run.gDatabasePath)), IsEmpty());
+        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
+        EXPECT_THAT(differences(clean.content, contentOf(rig.run.database->path())), IsEmpty());
         if (HasFailure())
             break;
     }
@@ -387,7 +387,7 @@ TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartSt
     Simulator simulator(clock);
     simulator.instrument.memory = sample::realisticImage();
     writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
-    workspace.run.gDatabasePath = workspace.path("logs/" + QString(kDatabaseFileName));
+    const QString databasePath = workspace.path("logs/" + QString(kDatabaseFileName));
     {
         UnattendedProgram program(workspace, simulator, GetParam().after);
         ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
@@ -396,15 +396,15 @@ TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartSt
     }
 
     EXPECT_EQ(simulator.instrument.clearCount, 0);
-    EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
+    EXPECT_THAT(damageIn(databasePath), IsEmpty());
 
     UnattendedProgram program(workspace, simulator);
     ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
-    EXPECT_THAT(damageIn(workspace.run.gDatabasePath), IsEmpty());
-    EXPECT_THAT(differences(cleanContent, contentOf(workspace.run.gDatabasePath)), IsEmpty());
+    EXPECT_THAT(damageIn(databasePath), IsEmpty());
+    EXPECT_THAT(differences(cleanContent, contentOf(databasePath)), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, KilledWhileStoring, testing::ValuesIn(kKillings), testing::PrintToStringParamName());

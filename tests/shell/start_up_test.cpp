@@ -109,14 +109,14 @@ TEST_F(StartUp, MakesTheDatabaseWhereTheSwitchOrElseTheSettingsSay)
 {
     writeFileAtomically(path(kSettingsFileName), "DataLocation\t" + path("saved").toUtf8());
     EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
-    EXPECT_EQ(run.gDatabasePath, path("saved/KT410.mdb"));
+    EXPECT_EQ(run.database->path(), path("saved/KT410.mdb"));
 
     run.gBaseFolderArg = "given\\";
     EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
-    EXPECT_EQ(run.gDatabasePath, path("given/KT410.mdb"));
+    EXPECT_EQ(run.database->path(), path("given/KT410.mdb"));
     EXPECT_EQ(run.gTrendFolder, path("given/Data"));
     EXPECT_TRUE(exists("given/Data"));
-    EXPECT_NO_THROW(openLogDatabase(run.gDatabasePath));
+    EXPECT_TRUE(run.database->available());
 }
 
 TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)
@@ -156,7 +156,8 @@ TEST_F(StartUp, AnUnusableDatabaseIsReportedAndLeftAlone)
     for (const char* base : {"no/parent", "foreign", "unlockable"}) {
         run.gBaseFolderArg = base;
         EXPECT_THAT(ProgramFiles(settings, run).problems(), ElementsAre(HasText(path(base))));
-        EXPECT_EQ(run.gDatabasePath, "");
+        EXPECT_FALSE(run.database->available());
+        EXPECT_THAT(run.database->cause(), HasText(path(base)));
     }
     EXPECT_FALSE(exists("no"));
     EXPECT_EQ(readFile(path("foreign/KT410.mdb")), "somebody's letter");

@@ -150,13 +150,11 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
     return nextAnswer(colors, "colour");
 }
 
-Workspace::Workspace()
-    : run{.gProgramFolder = folder.path(),
-          .gDatabasePath = path(kDatabaseFileName),
-          .gTrendFolder = path(kTrendFolderName)}
+Workspace::Workspace() : run{.gProgramFolder = folder.path(), .gTrendFolder = path(kTrendFolderName)}
 {
     makeFolder(run.gTrendFolder);
-    CreateLogDatabase(run.gDatabasePath);
+    CreateLogDatabase(path(kDatabaseFileName));
+    run.database = std::make_shared<LogDatabase>(path(kDatabaseFileName));
 }
 
 int Workspace::rowCount(const QString& table, const QString& condition) const

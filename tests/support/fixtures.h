@@ -130,7 +130,8 @@ struct Workspace {
     Workspace();
 
     QString path(const QString& name) const { return folder.filePath(name); }
-    Database database() const { return openLogDatabase(run.gDatabasePath); }
+    /// A connection of the test's own, to check rows beside the one that the run uses.
+    Database database() const { return openLogDatabase(run.database->path()); }
     int rowCount(const QString& table, const QString& condition = "1") const;
 
     QTemporaryDir folder;

@@ -76,9 +76,10 @@ public:
     Outputs(const QString& dataFolder, const QString& outputFolder)
         : mOut(outputFolder), mSpool(qEnvironmentVariable("KT410_PDF_PRINTER")),
           mSettings(dataFolder), mRun{.gProgramFolder = dataFolder,
-                                      .gDatabasePath = QDir(dataFolder).filePath(kDatabaseFileName),
                                       .gTrendFolder = QDir(dataFolder).filePath(kTrendFolderName),
-                                      .gPdfFolder = mSpool},
+                                      .gPdfFolder = mSpool,
+                                      .database =
+                                          std::make_shared<LogDatabase>(QDir(dataFolder).filePath(kDatabaseFileName))},
           mContext{mSettings, mRun, mDialogs}, mPrinter(mContext)
     {
         if (mSpool.isEmpty())
@@ -92,7 +93,8 @@ public:
         page.show();
         QObject::connect(&page, &BrowsePane::printRequested, &page,
                          [this](const PrintRequest& request) { print(request); });
-        Database database = openLogDatabase(mRun.gDatabasePath);
+        const auto connection = mRun.database->connection();
+        Database& database = *connection;
         for (const Row& row : database.rows("SELECT SeqNo, Types, Model FROM Log_head ORDER BY SeqNo")) {
             const LogRef log{LogKind(row.integer("Types")), row.integer("SeqNo"), row.text("Model")};
             const QString name = QString("%1-kind%2").arg(log.SeqNo, 6, 10, QChar('0')).arg(int(log.Types));

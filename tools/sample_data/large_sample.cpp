@@ -77,7 +77,8 @@ SampleLogs writeLargeSampleData(const RunState& run)
 {
     SampleLogs logs = writeSampleData(run);
 
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     database.execute("CREATE TEMP TABLE wanted (head INTEGER, n INTEGER, date TEXT)");
     Transaction transaction(database);
     LogWriter writer(run);

@@ -210,8 +210,8 @@ LogRef LogWriter::sensorHistory(DateTime date)
 
 void LogWriter::replaceLatest(const QString& table, SqlFields fields) const
 {
-    std::optional<Database> own;
-    Database& target = database ? *database : own.emplace(openLogDatabase(mRun.gDatabasePath));
+    const auto own = database ? nullptr : mRun.database->connection();
+    Database& target = database ? *database : *own;
     const clsInstrument owner = instrument();
     const SqlFields shared = idAndScaleFields(
         {.UserID = owner.UserID(), .StationID = owner.StationID(), .SerialNo = owner.SerialNo(), .gases = {gas}},

@@ -123,17 +123,18 @@ RunState prepareFolder(const QString& folder)
     const QString base = QDir(folder).absolutePath();
     if (!QDir().mkpath(base))
         throw Failure(folder, "cannot make the folder");
+    CreateLogDatabase(joinPath(base, kDatabaseFileName));
     const RunState run{.gProgramFolder = base,
-                       .gDatabasePath = joinPath(base, kDatabaseFileName),
-                       .gTrendFolder = joinPath(base, kTrendFolderName)};
-    CreateLogDatabase(run.gDatabasePath);
+                       .gTrendFolder = joinPath(base, kTrendFolderName),
+                       .database = std::make_shared<LogDatabase>(joinPath(base, kDatabaseFileName))};
     makeFolder(run.gTrendFolder);
     return run;
 }
 
 SampleLogs writeSampleData(const RunState& run)
 {
-    Database database = openLogDatabase(run.gDatabasePath);
+    const auto connection = run.database->connection();
+    Database& database = *connection;
     Transaction transaction(database);
     LogWriter writer(run);
     writer.database = &database;
