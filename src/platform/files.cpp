@@ -55,9 +55,10 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
         return resource.readAll();
     }
 
-    // O_NONBLOCK, so that opening a FIFO with no writer returns at once. It does nothing to a regular file's reads.
+    // O_NONBLOCK, so that opening a FIFO with no writer returns at once (it does nothing to a regular file's reads),
+    // and O_NOCTTY, so that a terminal in a file's place does not become the program's.
     const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         const int cause = errno;
         // A socket cannot be opened at all: say what it is rather than the system's word for that.
