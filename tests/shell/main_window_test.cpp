@@ -395,6 +395,33 @@ TEST_F(MainWindow, OnlyTwoInfraredErrorsAreShown)
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre("Communication Ports Error. Restart this program."));
 }
 
+TEST_F(MainWindow, TheSerialPortLampFollowsEachOpeningOfThePort)
+{
+    const auto lamp = [this] { return static_cast<Lamp*>(find("shpStatus0"))->colors(); };
+    openConnected();
+    EXPECT_EQ(lamp(), kLampGreen);
+    window->session().link().IrDAError(IrDAErrorCode::AddressInUse);
+    EXPECT_EQ(lamp(), kLampRed);
+
+    // A power-off closes the port and opens it again.
+    dialogs.answers = {true};
+    press(DownloadCommand::PowerOff);
+    EXPECT_EQ(serialLog().count("Serial Port Standby."), 2);
+    EXPECT_EQ(lamp(), kLampGreen);
+
+    // Red again when the adapter has gone by then.
+    simulator.instrument.poweredOn = true;
+    waitForConnection();
+    simulator.onRequest = [this](const QString& request) {
+        if (request.startsWith("RO,W,"))
+            simulator.vanish();
+    };
+    dialogs.answers = {true};
+    press(DownloadCommand::PowerOff);
+    EXPECT_EQ(serialLog().count("Serial Port Standby."), 3);
+    EXPECT_EQ(lamp(), kLampRed);
+}
+
 TEST_F(MainWindow, TheLogAppendsPlainTextWhateverIsSelected)
 {
     open();
