@@ -44,8 +44,7 @@ ReportBody::ReportBody(const PrintRequest& request, const RunState& run, ReportS
 QString ReportBody::kindText() const
 {
     // An alarm trend that no alarm has started is presented as an interval trend.
-    const bool sampled =
-        mRequest.DataType == AlarmTrend && mRequest.record && mRequest.record->header.Sampling == kIntervalSampling;
+    const bool sampled = mRequest.record && isSampledAlarmTrend(mRequest.DataType, mRequest.record->header.Sampling);
     const ReportKind& report = reportOf(sampled ? IntervalTrend : mRequest.DataType);
     const QString caption =
         report.translatedCaption ? GetResString(*report.translatedCaption) : QString::fromLatin1(report.caption);
