@@ -156,7 +156,7 @@ void BrowsePane::showNothing()
 bool BrowsePane::isIntervalSampled() const
 {
     return mBrowseDatas.Types == LogKind::IntervalTrend ||
-           (mBrowseDatas.Types == LogKind::AlarmTrend && mBrowseDatas.record->header.Sampling == kIntervalSampling);
+           (mBrowseDatas.record && isSampledAlarmTrend(mBrowseDatas.Types, mBrowseDatas.record->header.Sampling));
 }
 
 bool BrowsePane::isChosen(View view) const

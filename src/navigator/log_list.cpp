@@ -95,7 +95,7 @@ LogList listLogs(Database& database, const LogNode& node, bool withSampledAlarmT
     for (Row& head : OpenDistinctLogHead(database, columns, model, GetNodeFilter(node), order)) {
         const int sampling = head.smallInteger("Sampling");
         const QString imageKey = logImageKey(kind, sampling);
-        const bool hidden = kind == LogKind::AlarmTrend && sampling == kIntervalSampling && !withSampledAlarmTrends;
+        const bool hidden = isSampledAlarmTrend(kind, sampling) && !withSampledAlarmTrends;
         const bool continuesRun =
             isListedInRuns(kind) && !list.items.empty() && inSameRun(*list.items.back().head, head);
         if (imageKey.isEmpty() || hidden || continuesRun)

@@ -295,13 +295,13 @@ bool Database::hasTable(const QString& table)
         .has_value();
 }
 
-int Database::nextSeqNo(const QString& table)
+qint64 Database::nextSeqNo(const QString& table)
 {
-    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
     const qint64 largest = firstRow("SELECT ifnull(max(SeqNo), 0) AS n FROM " + table).value().integer("n", kLargest);
     if (largest >= kLargest)
         throw Failure(path(), "no key is left in " + table);
-    return int(largest) + 1;
+    return largest + 1;
 }
 
 Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)

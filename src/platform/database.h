@@ -110,7 +110,7 @@ public:
     std::optional<Row> firstRow(const QString& sql, const SqlValues& values = {});
     bool hasTable(const QString& table);
     /// The table's largest SeqNo + 1, or 1.
-    int nextSeqNo(const QString& table);
+    qint64 nextSeqNo(const QString& table);
 
 private:
     friend class Transaction;

@@ -76,7 +76,8 @@ private:
     void addProperties()
     {
         const LogHeader& header = mLog.header;
-        const bool sampled = !isAlarmTrend() || (mStyle.namesIntervalSampling && header.Sampling == kIntervalSampling);
+        const bool sampled =
+            !isAlarmTrend() || (mStyle.namesIntervalSampling && isSampledAlarmTrend(mLog.kind, header.Sampling));
         mTable = nameDateAndIds(header, 1 + kGasColumns, mStyle, sampled ? Text::SamplingDateTime : Text::AlarmDateTime,
                                 isAlarmTrend() ? dateText(header.Dates) : samplingPeriod());
         if (mLog.kind == LogKind::BarHole)

@@ -44,8 +44,7 @@ ReportBody::ReportBody(const PrintRequest& request, const RunState& run, ReportS
 QString ReportBody::kindText() const
 {
     // An alarm trend that no alarm has started is presented as an interval trend.
-    const bool sampled =
-        mRequest.DataType == AlarmTrend && mRequest.record && mRequest.record->header.Sampling == kIntervalSampling;
+    const bool sampled = mRequest.record && isSampledAlarmTrend(mRequest.DataType, mRequest.record->header.Sampling);
     const ReportKind& report = reportOf(sampled ? IntervalTrend : mRequest.DataType);
     const QString caption =
         report.translatedCaption ? GetResString(*report.translatedCaption) : QString::fromLatin1(report.caption);
@@ -88,24 +87,11 @@ void ReportBody::PrintProperty()
     if (!mRequest.record)
         throw Failure(GetResString(Text::ReportLogMissing));
     mLayout.setPositions(mSurface, {0, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00});
-    mLayout.setAlign(PrintLeft);
-    mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const CellTable summary = summaryTable(summaryOf(*mRequest.record), kReportSummary);
-
     const ReportKind& report = reportOf(mRequest.DataType);
     const bool trend = report.trend;
-    const int properties = trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows();
-    const auto propertyRow = [&](int row) -> QStringList {
-        if (row == 0)
-            return {GetResString(Text::Property), GetResString(Text::Value)};
-        return {summary.text(row, 0), summary.text(row, 1)};
-    };
-    FitColumns(mSurface, mLayout, properties - 1, [&](int index) { return propertyRow(1 + index); });
-    PrintTitleRow(mSurface, mLayout, propertyRow(0));
-    PrintRule(mSurface);
-    PrintBlankRow(mSurface, mLayout);
-    for (int row = 1; row < properties; ++row)
-        PrintRow(mSurface, mLayout, propertyRow(row));
+    printProperties(summary, trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows(),
+                    ValueColumn::BesideLabel);
 
     if (trend) {
         PrintRule(mSurface);
@@ -123,6 +109,25 @@ void ReportBody::PrintProperty()
     }
     PrintRule(mSurface, kClosingRuleWidth);
     mSurface.setDrawWidth(1);
+}
+
+void ReportBody::printProperties(const CellTable& summary, int rows, ValueColumn valueColumn)
+{
+    mLayout.setAlign(PrintLeft);
+    mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
+    const auto propertyRow = [&](int row) {
+        QStringList cells = row == 0 ? QStringList{GetResString(Text::Property), GetResString(Text::Value)}
+                                     : QStringList{summary.text(row, 0), summary.text(row, 1)};
+        if (valueColumn == ValueColumn::AfterDates)
+            cells.insert(1, QString());
+        return cells;
+    };
+    FitColumns(mSurface, mLayout, rows - 1, [&](int index) { return propertyRow(1 + index); });
+    PrintTitleRow(mSurface, mLayout, propertyRow(0));
+    PrintRule(mSurface);
+    PrintBlankRow(mSurface, mLayout);
+    for (int row = 1; row < rows; ++row)
+        PrintRow(mSurface, mLayout, propertyRow(row));
 }
 
 void ReportBody::printLogProperties(const CellTable& summary)
@@ -242,20 +247,8 @@ void ReportBody::PrintHistory()
         throw Failure(GetResString(Text::ReportLogMissing));
 
     mLayout.setPositions(mSurface, {0, 0.05, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
-    mLayout.setAlign(PrintLeft);
-    mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const CellTable summary = summaryTable(summaryOf(history), kReportSummary);
-    const auto propertyRow = [&](int row) -> QStringList {
-        if (row == 0)
-            return {GetResString(Text::Property), QString(), GetResString(Text::Value)};
-        return {summary.text(row, 0), QString(), summary.text(row, 1)};
-    };
-    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) { return propertyRow(1 + index); });
-    PrintTitleRow(mSurface, mLayout, propertyRow(0));
-    PrintRule(mSurface);
-    PrintBlankRow(mSurface, mLayout);
-    for (int row = 1; row < summary.Rows(); ++row)
-        PrintRow(mSurface, mLayout, propertyRow(row));
+    printProperties(summary, summary.Rows(), ValueColumn::AfterDates);
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
 

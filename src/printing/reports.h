@@ -37,9 +37,16 @@ public:
     void PrintGraph(const GraphModel& graph);
 
 private:
+    /// Where a property's value stands: in the column after its label, or in the one after that, past the dates of
+    /// the list that follows.
+    enum class ValueColumn { BesideLabel, AfterDates };
+
     const Table& table() const;
     QString gasTitle(int channel) const;
     QStringList listTitles(const BrowseListReport& list, const Table& grid) const;
+    /// The Property/Value block, one twentieth down the page: its heading, a rule and the first `rows` rows of a
+    /// log's summary, the heading included.
+    void printProperties(const CellTable& summary, int rows, ValueColumn valueColumn);
     void printLogProperties(const CellTable& summary);
 
     const PrintRequest& mRequest;

@@ -73,7 +73,7 @@ SqlValues HeaderRow::identity() const
     return {header.SerialNo, mKind, header.StationID, header.UserID, mModel};
 }
 
-SqlFields HeaderRow::fields(int seqNo) const
+SqlFields HeaderRow::fields(qint64 seqNo) const
 {
     const GasSlot& gas = header.gases[0];
     return {{"SeqNo", seqNo},
@@ -116,23 +116,23 @@ SqlFields HeaderRow::fields(int seqNo) const
             {"Gas1Ratio", gas.Ratio}};
 }
 
-std::optional<int> HeaderRow::findDatedLog(Database& database) const
+std::optional<qint64> HeaderRow::findDatedLog(Database& database) const
 {
     SqlValues values = identity();
     values.insert(values.end(), {header.Dates, header.LogNo});
     return seqNoOf(database.firstRow(kFindLog + " AND Dates = ? AND LogNo = ?", values));
 }
 
-int HeaderRow::insert(Database& database) const
+qint64 HeaderRow::insert(Database& database) const
 {
     if (mRecordHasError)
         throw Failure(GetResString(Text::StoreWithImproperDate));
-    const int seqNo = database.nextSeqNo("Log_head");
+    const qint64 seqNo = database.nextSeqNo("Log_head");
     database.insert("Log_head", fields(seqNo));
     return seqNo;
 }
 
-int HeaderRow::storeRunningLog(Database& database, const QString& name, Refresh refresh)
+qint64 HeaderRow::storeRunningLog(Database& database, const QString& name, Refresh refresh)
 {
     header.Names = name;
     header.Dates = writeDate;

@@ -22,18 +22,18 @@ public:
     void fileUnder(const clsInstrument& instrument);
 
     /// The log of these IDs, kind and model that has this LogNo and date.
-    std::optional<int> findDatedLog(Database& database) const;
+    std::optional<qint64> findDatedLog(Database& database) const;
     /// Adds the row and returns its SeqNo. Refuses a record whose Error is set.
-    int insert(Database& database) const;
+    qint64 insert(Database& database) const;
 
     enum class Refresh { DateOnly, WholeRow };
     /// An instrument's events or tests of a kind all go into one log, whose date is that of the latest store. Finds
     /// and refreshes that log, or starts it, and returns its SeqNo.
-    int storeRunningLog(Database& database, const QString& name, Refresh refresh);
+    qint64 storeRunningLog(Database& database, const QString& name, Refresh refresh);
 
 private:
     SqlValues identity() const;
-    SqlFields fields(int seqNo) const;
+    SqlFields fields(qint64 seqNo) const;
 
     LogKind mKind;
     QString mModel;

@@ -25,15 +25,15 @@ struct ExpectedRows {
     LogKind kind = LogKind::None;
     QString table; ///< empty for records that have no item rows
     QStringList columns;
-    QSet<int> headers;
+    QSet<qint64> headers;
     QSet<QString> items; ///< the header's SeqNo and the values of the columns
 };
 
 /// One query: the headers that are there, and of their item rows those that are expected.
-void readBack(Database& database, const ExpectedRows& expected, QSet<int>& headers, QSet<QString>& items)
+void readBack(Database& database, const ExpectedRows& expected, QSet<qint64>& headers, QSet<QString>& items)
 {
     QStringList seqNos;
-    for (const int seqNo : expected.headers)
+    for (const qint64 seqNo : expected.headers)
         seqNos += QString::number(seqNo);
     // As one array, whatever their number.
     const SqlValues values = {expected.kind, '[' + seqNos.join(u',') + ']'};
@@ -49,7 +49,7 @@ void readBack(Database& database, const ExpectedRows& expected, QSet<int>& heade
     const QString sql = "SELECT head.SeqNo AS HeadNo, item.RelNo AS ItemOf" + columns + " FROM Log_head AS head " +
                         "LEFT JOIN [" + expected.table + "] AS item ON item.RelNo = head.SeqNo WHERE " + headersWanted;
     database.forEachRow(sql, values, [&](const Row& row) {
-        const int seqNo = row.integer("HeadNo");
+        const qint64 seqNo = row.integer("HeadNo");
         headers.insert(seqNo);
         if (row.isNull("ItemOf"))
             return;
@@ -240,7 +240,7 @@ void LogRecordCollection::confirmStored(Database& database, const std::vector<St
 
     QStringList shortfalls;
     for (const ExpectedRows& rows : expected) {
-        QSet<int> headers;
+        QSet<qint64> headers;
         QSet<QString> items;
         readBack(database, rows, headers, items);
         if (headers.size() == rows.headers.size() && items.size() == rows.items.size())

@@ -59,7 +59,7 @@ QString logImageKey(LogKind kind, int sampling)
 {
     if (kind == LogKind::IntervalTrend)
         return sampling >= 0 && sampling <= kLastSampling ? "Interval" + QString::number(sampling) : QString();
-    const LogKindInfo* info = findLogKind(kind == LogKind::AlarmTrend && sampling == 2 ? LogKind::IntervalTrend : kind);
+    const LogKindInfo* info = findLogKind(isSampledAlarmTrend(kind, sampling) ? LogKind::IntervalTrend : kind);
     return info ? info->imageKey : QString();
 }
 

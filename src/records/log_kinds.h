@@ -10,6 +10,12 @@ namespace kt410 {
 /// The Log_head.Sampling of an alarm trend that no alarm has started. It is presented as an interval trend.
 inline constexpr int kIntervalSampling = 2;
 
+/// Whether a log of this kind and Log_head.Sampling is an alarm trend that no alarm has started.
+constexpr bool isSampledAlarmTrend(LogKind kind, int sampling)
+{
+    return kind == LogKind::AlarmTrend && sampling == kIntervalSampling;
+}
+
 /// What the program knows about one kind of log that has a row in Log_head.
 struct LogKindInfo {
     LogKind kind;

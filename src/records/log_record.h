@@ -81,7 +81,7 @@ protected:
     };
 
     struct Stored {
-        int seqNo = 0; ///< of the header
+        qint64 seqNo = 0; ///< of the header
         bool anythingNew = false;
     };
 

@@ -101,7 +101,7 @@ bool IdListEditor::CheckList()
 {
     mGrid->commitEdit();
     for (int row = 0; row < kIdListSize; ++row) {
-        if (mTable->cell(row, IdColumn).back == kBadValueColor) {
+        if (mRows[row].check == IdCheck::Bad) {
             mGrid->setCurrentCell(row, IdColumn);
             mContext.dialogs.message(this, GetResString(Text::ImproperData, GetResString(mKind.title)),
                                      GetResString(Text::ProgramTitle), MessageIcon::Critical);
@@ -115,7 +115,7 @@ void IdListEditor::storeInto(clsInstrument& instrument) const
 {
     for (int row = 0; row < kIdListSize; ++row) {
         const QString id = mTable->text(row, IdColumn);
-        if (mImported[row] || id != mInitialIds[row])
+        if (mRows[row].imported || id != mInitialIds[row])
             (instrument.*mKind.setEntry)(row, id);
     }
 }
@@ -148,7 +148,7 @@ void IdListEditor::cmdImport_Click()
         const QStringList imported = parseIdList(readOwnFile(choice->path));
         for (int row = 0; row < imported.size(); ++row) {
             mTable->at(row, IdColumn).text = imported[row];
-            mImported.set(row);
+            mRows[row].imported = true;
         }
         mGrid->AutoSize(IdColumn, IdColumn);
         mGrid->setColWidth(IdColumn, mGrid->ColWidth(IdColumn) - 100);
@@ -168,8 +168,9 @@ void IdListEditor::ShowLeftSpace(const QString& id)
 
 void IdListEditor::mark(int row)
 {
-    Cell& cell = mTable->at(row, IdColumn);
-    cell.back = isGoodListId(cell.text) ? kGoodIdColor : kBadValueColor;
+    IdCheck& check = mRows[row].check;
+    check = isGoodListId(mTable->text(row, IdColumn)) ? IdCheck::Good : IdCheck::Bad;
+    mTable->at(row, IdColumn).back = check == IdCheck::Bad ? kBadValueColor : kGoodIdColor;
 }
 
 QStringList IdListEditor::ids() const

@@ -54,15 +54,23 @@ private:
     void cmdExport_Click();
     void cmdImport_Click();
     void ShowLeftSpace(const QString& id);
+    /// Tests the row's ID and paints its cell by what the test found.
     void mark(int row);
     QStringList ids() const;
+
+    /// What the last test of a row's ID found. A row never tested keeps the grid's own colour and counts as good.
+    enum class IdCheck { Untested, Good, Bad };
+    struct RowState {
+        bool imported = false;
+        IdCheck check = IdCheck::Untested;
+    };
 
     AppContext mContext;
     const IdListKind& mKind;
     QString& mLastFile;
     std::shared_ptr<CellTable> mTable;
     QStringList mInitialIds;
-    std::bitset<kIdListSize> mImported;
+    std::array<RowState, kIdListSize> mRows;
     Grid* mGrid;
     Button* mExport;
     Button* mImport;

@@ -44,13 +44,15 @@ TEST_F(DatabaseTest, ValuesTakeTheirStoredFormAndCannotChangeAStatement)
     EXPECT_THAT(stored(), ElementsAre("'O''NEIL'", "''", "0.1", "1", "70000", "'2024-03-31 02:30:00'", "NULL", "NULL"));
 }
 
-TEST_F(DatabaseTest, KeysGoOnPastSixteenBitsUntilNoneIsLeft)
+TEST_F(DatabaseTest, KeysGoOnPastSixteenAndThirtyTwoBitsUntilNoneIsLeft)
 {
     database.insert("t", {{"SeqNo", 70'000}});
     EXPECT_EQ(database.nextSeqNo("t"), 70'001);
     EXPECT_EQ(database.firstRow("SELECT SeqNo FROM t")->integer("SeqNo"), 70'000);
 
     database.insert("t", {{"SeqNo", std::numeric_limits<int>::max()}});
+    EXPECT_EQ(database.nextSeqNo("t"), 2'147'483'648);
+    database.insert("t", {{"SeqNo", std::numeric_limits<qint64>::max()}});
     EXPECT_THROW(database.nextSeqNo("t"), Failure);
 }
 
@@ -66,8 +68,8 @@ TEST_F(DatabaseTest, KeysAndCountsReadWholeBeyondThirtyTwoBits)
     EXPECT_THAT(keys, ElementsAre(2147483647, 2147483648, 9007199254740993));
     EXPECT_EQ(database.firstRow("SELECT count(*) * 1000000000 AS n FROM t")->integer("n"), 3'000'000'000);
 
-    // Nor does a key beyond an int wrap round to a free one.
-    EXPECT_THROW(database.nextSeqNo("t"), Failure);
+    // Nor is the next key rounded.
+    EXPECT_EQ(database.nextSeqNo("t"), 9'007'199'254'740'994);
     // What the program keeps in an int reads as the fallback when it does not fit one.
     EXPECT_EQ(database.firstRow("SELECT 2147483648 AS n")->smallInteger("n", 7), 7);
     EXPECT_EQ(database.firstRow("SELECT -5 AS n")->smallInteger("n", 7), -5);

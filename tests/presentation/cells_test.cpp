@@ -97,6 +97,27 @@ TEST(EventTable, SensorChangesHaveRowsOnlyWhereTheDatabaseHasTheirTable)
     EXPECT_EQ(tableLines(EventTable(db, log.Types, log.SeqNo)).last(), "1|3/5/2024|7|O2|0.1");
 }
 
+TEST(LogImages, OnlyAnAlarmTrendThatNoAlarmStartedIsSampledAndShowsAsAnIntervalTrend)
+{
+    using enum LogKind;
+    struct Case {
+        LogKind kind;
+        int sampling;
+        bool sampled;
+        const char* image;
+    };
+    const Case cases[] = {{AlarmTrend, kIntervalSampling, true, "Interval0"},
+                          {AlarmTrend, 0, false, "Alarm0"},
+                          {AlarmTrend, 1, false, "Alarm0"},
+                          {AlarmTrend, 3, false, "Alarm0"},
+                          {IntervalTrend, kIntervalSampling, false, "Interval2"},
+                          {BarHole, kIntervalSampling, false, "Barhole"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(isSampledAlarmTrend(c.kind, c.sampling), c.sampled) << int(c.kind) << " " << c.sampling;
+        EXPECT_EQ(logImageKey(c.kind, c.sampling), c.image) << int(c.kind) << " " << c.sampling;
+    }
+}
+
 TEST(LogImages, EveryKindOfLogHasItsPicture)
 {
     for (const LogKindInfo& info : logKinds()) {

@@ -1,4 +1,5 @@
 #include "records_fixture.h"
+#include "support/log_rows.h"
 
 #include <QDirIterator>
 
@@ -39,6 +40,36 @@ TEST_F(Storing, ADownloadIsStoredOnce)
     EXPECT_EQ(rowCount("Leak"), Image::kLeakChecks);
     EXPECT_EQ(rowCount("Trouble_Event"), Image::kTroubleEvents);
     EXPECT_EQ(rowCount("Power_Event"), Image::kPowerEvents);
+}
+
+TEST_F(Storing, KeysPastThirtyTwoBitsStayWhole)
+{
+    // A database from elsewhere whose keys have gone past 2^31: every log stored here takes a key above them.
+    constexpr qint64 kForeignKey = 3'000'000'000;
+    Database foreign = database();
+    addHeaderRow(foreign, LogKind::IntervalTrend, {{"SeqNo", kForeignKey}, {"Model", "OTHER"}});
+    using Image = sample::RealisticImage;
+    constexpr int kSpots = Image::kSnapShots + Image::kLeakChecks;
+    image.put(0, sample::realisticImage());
+    // The second time each log is found by its key, and what it holds is confirmed under that key.
+    for (const bool again : {false, true}) {
+        const auto counts = [again](int logs) { return again ? Counts(0, logs, 0) : Counts(logs, 0, 0); };
+        EXPECT_THAT(download<clsSnapShots>(), counts(kSpots));
+        EXPECT_THAT(download<clsTroubleEvents>(), counts(Image::kTroubleBlocks));
+        EXPECT_THAT(download<clsPowerEvents>(), counts(Image::kPowerEvents));
+    }
+    const LogRef trend = writer.intervalTrend({.values = {1, 2}, .events = {{at(2024, 3, 5, 8, 0, 5), {-104, -101}}}});
+    EXPECT_GT(trend.SeqNo, kForeignKey);
+    EXPECT_EQ(BrowseDatasType::load(run, trend)->IntervalData()->EventCount(), 1);
+
+    EXPECT_EQ(rowCount("Log_head", "SeqNo > " + QString::number(kForeignKey)), kSpots + 3);
+    const QString underItsHeader = "RelNo IN (SELECT SeqNo FROM Log_head WHERE SeqNo > 3000000000)";
+    EXPECT_EQ(rowCount("SnapShot", underItsHeader), Image::kSnapShots);
+    EXPECT_EQ(rowCount("Leak", underItsHeader), Image::kLeakChecks);
+    EXPECT_EQ(rowCount("Trouble_Event", underItsHeader), Image::kTroubleEvents);
+    EXPECT_EQ(rowCount("Power_Event", underItsHeader), Image::kPowerEvents);
+    EXPECT_EQ(rowCount("Interval_Data", underItsHeader), 1);
+    EXPECT_EQ(rowCount("Interval_Event", underItsHeader), 1);
 }
 
 TEST_F(Storing, SnapshotsAndLeakChecks)

@@ -11,7 +11,7 @@ namespace kt410 {
 /// A header named "log" of the instrument S1, T1, U1 in the folder 03/24, but for what `fields` say.
 inline LogRef addHeaderRow(Database& database, LogKind kind, const SqlFields& fields = {})
 {
-    const int seqNo = database.nextSeqNo("Log_head");
+    const qint64 seqNo = database.nextSeqNo("Log_head");
     std::map<QString, SqlValue> columns = {{"SeqNo", seqNo}, {"Types", kind},       {"Model", kModelName},
                                            {"Names", "log"}, {"SerialNo", "S1"},    {"StationID", "T1"},
                                            {"UserID", "U1"}, {"FolderID", "03/24"}, {"Dates", "2024-03-05 14:07:09"}};

@@ -10,7 +10,7 @@ constexpr int kEventsPerInstrument = 50;
 constexpr int kHoursBetweenSpots = 35;
 
 /// Adds a copy of a log's row, with these columns changed, for each row of the table `wanted`.
-void copyRows(Database& database, const QString& table, const QString& logColumn, int seqNo,
+void copyRows(Database& database, const QString& table, const QString& logColumn, qint64 seqNo,
               const QHash<QString, QString>& changes)
 {
     QStringList columns;
@@ -87,7 +87,7 @@ SampleLogs writeLargeSampleData(const RunState& run)
         {.Dates = at(2024, 4, 20, 6), .Interval = 10, .values = wave(kLongTrendSamples, writer.gas, 9000, 45)});
 
     for (int number = kSmallInstrumentCount + 1; number <= kLargeInstrumentCount; ++number) {
-        const int headersLeft = kLargeHeaderCount - (database.nextSeqNo("Log_head") - 1);
+        const int headersLeft = kLargeHeaderCount - int(database.nextSeqNo("Log_head") - 1);
         writeInstrument(writer, number, headersLeft / (kLargeInstrumentCount - number + 1));
     }
     transaction.commit();

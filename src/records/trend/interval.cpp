@@ -55,7 +55,7 @@ void clsInterval::loadItems(Database& database, const Row& headerRow)
                         });
 }
 
-void clsInterval::storeEvents(Database& database, int relNo) const
+void clsInterval::storeEvents(Database& database, qint64 relNo) const
 {
     for (const IntervalEvent& event : events) {
         SqlFields fields = {{"RelNo", relNo}, {"Datetimes", event.Datetimes}, {"ComEvent", event.ComEvent}};

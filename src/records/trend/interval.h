@@ -62,7 +62,7 @@ private:
     InfoRange infoRange() const override { return {.hasLast = true}; }
     void clearItems() override;
     void loadItems(Database& database, const Row& headerRow) override;
-    void storeEvents(Database& database, int relNo) const override;
+    void storeEvents(Database& database, qint64 relNo) const override;
 };
 
 class clsIntervals : public CollectionOf<clsInterval> {

@@ -63,7 +63,7 @@ LogRecord::Stored clsSnapShot::storeRows(Database& database)
     if (const auto found = head.findDatedLog(database))
         return {*found, false};
 
-    const int seqNo = head.insert(database);
+    const qint64 seqNo = head.insert(database);
     const SpotRow& reading = mRows.front();
     SqlFields fields = idAndScaleFields(head.header, head.writeDate);
     fields.insert(fields.end(),

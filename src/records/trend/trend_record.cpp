@@ -109,7 +109,7 @@ LogRecord::Stored TrendRecord::storeRows(Database& database)
     const QString wanted = header.Names.isEmpty() ? datedName(namePrefix(kind()), header.Dates) : header.Names;
     stored.Names = freeName(database, wanted, stored.FolderID);
 
-    const int seqNo = head.insert(database);
+    const qint64 seqNo = head.insert(database);
     database.insert(findLogKind(kind())->itemTables.first(), {{"RelNo", seqNo}});
     storeEvents(database, seqNo);
 
@@ -120,7 +120,7 @@ LogRecord::Stored TrendRecord::storeRows(Database& database)
     return {seqNo, true};
 }
 
-void TrendRecord::storeEvents(Database&, int) const {}
+void TrendRecord::storeEvents(Database&, qint64) const {}
 
 void TrendRecord::undoStore()
 {

@@ -41,7 +41,7 @@ protected:
     void undoStore() override;
 
     void condense();
-    virtual void storeEvents(Database& database, int relNo) const;
+    virtual void storeEvents(Database& database, qint64 relNo) const;
 
 private:
     /// Counts from 0; -1 for a sample that is not held.
