@@ -159,6 +159,7 @@ void uclQmif::watchConnection()
         if (lost && !mSwitchingOff) {
             mStatus = LinkStatus::Failed;
             mLog.add(describe(LinkError::LinkLost));
+            mLossLogged = mOperating;
             post([this] { emit Disconnected(); });
         }
         emit connectedChanged();

@@ -222,6 +222,7 @@ private:
     bool mOperating = false;
     LinkError mBrokenOff = LinkError::None; ///< what has ended the running operation from outside
     bool mSwitchingOff = false;
+    bool mLossLogged = false; ///< the serial log has told that the link dropped during the running operation
     bool mCancel = false;
     int mCancelCount = 0;
     bool mBinaryRetry = false;

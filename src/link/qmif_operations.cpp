@@ -34,6 +34,7 @@ bool uclQmif::operate(const std::function<void()>& steps)
         return fail(LinkError::Busy, describe(LinkError::Busy));
     mOperating = true;
     mBrokenOff = LinkError::None;
+    mLossLogged = false;
     const auto finish = qScopeGuard([this] {
         mOperating = false;
         // Without a connection the status tells of the poll, not of the operation.
@@ -69,7 +70,9 @@ bool uclQmif::fail(LinkError error, const QString& text)
 {
     mError = error;
     mErrorText = text;
-    mLog.add(text);
+    // Each failure is written once: a dropped link by the handler that noticed it.
+    if (error != LinkError::LinkLost || !mLossLogged)
+        mLog.add(text);
     return false;
 }
 

@@ -259,6 +259,70 @@ TEST_F(ManualDownload, APowerOffAfterTheInstrumentHasGoneSaysSo)
     EXPECT_TRUE(find("cmdInst5")->isEnabled());
 }
 
+/// A failure of the link in a manual command, and the line that tells it.
+struct LinkFailureCase {
+    const char* name;
+    void (*arrange)(DownloadRig&);
+    DownloadCommand command;
+    const char* line;
+    /// In the serial log; each try of a transfer writes its own.
+    int serialLines = 1;
+};
+
+const LinkFailureCase kLinkFailures[] = {
+    {"ClearRefused",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Refuse, "XC,W,"});
+     },
+     DownloadCommand::ClearLogger, R"(The instrument refused "XC,W,".)"},
+    {"BlockNeverAnswered",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Ignore, "MB,R,1500,", Fault::kAlways});
+     },
+     DownloadCommand::LoggerData, R"(The instrument did not answer "MB,R,1500,".)", 2},
+    {"SerialNoDamagedAfterTheTransfer",
+     [](DownloadRig& r) {
+         r.at("MB,R,2047,", 1, [&r] { r.simulator.inject({Fault::Corrupt, "IN,R,", Fault::kAlways}); });
+     },
+     DownloadCommand::LoggerData, R"(The reply to "IN,R," arrived damaged.)"},
+    {"LinePulledInTheTransfer",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Vanish, "MB,R,1200,"});
+     },
+     DownloadCommand::LoggerData, "The connection to the instrument was lost."},
+};
+
+void PrintTo(const LinkFailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+struct LinkFailureLine : testing::TestWithParam<LinkFailureCase>, DownloadRig {
+    /// The texts of the serial log's lines, without their times.
+    QStringList serialTexts() const
+    {
+        QStringList texts = serialLog().split(u'\n');
+        for (QString& text : texts)
+            text = text.trimmed().mid(QString("hh:nn:ss ").size());
+        return texts;
+    }
+};
+
+TEST_P(LinkFailureLine, IsWrittenOnceInEachLog)
+{
+    settings.gRetry = 1;
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    GetParam().arrange(*this);
+    dialogs.answers = {true};
+    press(GetParam().command);
+
+    EXPECT_EQ(serialTexts().count(GetParam().line), GetParam().serialLines) << qPrintable(serialLog());
+    EXPECT_EQ(screenLog(LogColor::Red).count(GetParam().line), 1) << qPrintable(screenLog().join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LinkFailureLine, testing::ValuesIn(kLinkFailures), testing::PrintToStringParamName());
+
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 {
     Workspace workspace;
