@@ -188,7 +188,9 @@ private:
 
     bool operate(const std::function<void()>& steps);
     bool operateConnected(const std::function<void()>& steps);
-    LinkError exchange(const Command& command, Patience patience, MessageSignal repeatMessage = nullptr);
+    /// `sent`, where given, becomes the request as its last try went out.
+    LinkError exchange(const Command& command, Patience patience, MessageSignal repeatMessage = nullptr,
+                       QString* sent = nullptr);
     void ask(const Command& command, LinkStatus status, MessageSignal repeatMessage = nullptr);
     void pollUntil(const Command& command, Duration interval, const Clock::Condition& finished);
     bool calibrate(const std::function<void()>& steps);
