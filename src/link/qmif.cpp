@@ -164,6 +164,7 @@ void uclQmif::watchConnection()
         }
         emit connectedChanged();
     });
+    connect(mConnection.get(), &Connection::portChanged, this, &uclQmif::portOpenChanged);
     connect(mConnection.get(), &Connection::infraredFailed, this,
             [this](auto reason) { post([this, reason] { emit IrDAError(infraredErrorCode(reason)); }); });
     connect(mConnection.get(), &Connection::infraredLost, this,

@@ -175,6 +175,9 @@ signals:
     // These come at once, also from the middle of an operation: a handler may only take note.
     /// Connected() has changed, for whatever reason.
     void connectedChanged();
+    /// PortOpen() has changed without a call of setPortOpen(): the device went away while the port was open, or the
+    /// link has opened the port again. Also when the port opens at setPortOpen(true).
+    void portOpenChanged();
     /// A request of the information read is being repeated.
     void InstMessage(const QString& text);
     /// The same for the latest calibration.
