@@ -178,6 +178,8 @@ signals:
     /// PortOpen() has changed without a call of setPortOpen(): the device went away while the port was open, or the
     /// link has opened the port again. Also when the port opens at setPortOpen(true).
     void portOpenChanged();
+    /// A line of the serial log at `path` could not be written; `text` says so, with the cause. For each such line.
+    void serialLogUnwritable(const QString& path, const QString& text);
     /// A request of the information read is being repeated.
     void InstMessage(const QString& text);
     /// The same for the latest calibration.
