@@ -28,6 +28,7 @@ Connection::Connection(BytePort& port, Exchange& exchange, Clock& clock, SerialL
 {
     mPort.onLost = [this] {
         end(true);
+        emit portChanged();
         if (mInfrared)
             emit infraredLost();
     };
@@ -75,6 +76,7 @@ bool Connection::tryToOpen()
             throw PortFailure(PortFailure::Missing);
         mPort.open(chosen);
         mOpenProblem.clear();
+        emit portChanged();
         return true;
     } catch (const PortFailure& failure) {
         // Said once, however often it is tried.

@@ -36,6 +36,8 @@ signals:
     void established();
     /// `lost` is false when close() or open() ended it.
     void ended(bool lost);
+    /// The port has opened, or has closed itself because its device went away.
+    void portChanged();
     void infraredFailed(PortFailure::Reason reason);
     void infraredLost();
 

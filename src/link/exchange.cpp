@@ -15,8 +15,10 @@ Exchange::Exchange(BytePort& port, Clock& clock, SerialLog& log) : mPort(port), 
 void Exchange::start(const Command& command, Patience patience, Handler onDone, Handler onRepeat)
 {
     // Replacing the one that waits would leave its caller waiting for ever.
-    if (mWaiting)
+    if (mWaiting) {
+        mLastRequest = command.request;
         return onDone(LinkError::Busy);
+    }
     mWaiting = {command, patience, std::move(onDone), std::move(onRepeat)};
     send();
 }
@@ -95,6 +97,7 @@ void Exchange::finish(LinkError result)
 {
     mTimer->stop();
     const Handler onDone = std::move(mWaiting->onDone);
+    mLastRequest = mWaiting->command.request;
     mWaiting.reset();
     onDone(result);
     onIdle();

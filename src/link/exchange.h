@@ -30,6 +30,9 @@ public:
     bool isWaiting() const { return mWaiting.has_value(); }
     /// Whether a reply has come since the last request went out.
     bool replied() const { return mReplied; }
+    /// The request of the exchange that ended last, as its last try went out (or would have). One that tells the
+    /// moment at which it is sent differs from try to try.
+    QString lastRequest() const { return mLastRequest; }
 
     std::function<void()> onSent;
     std::function<void()> onIdle;
@@ -54,6 +57,7 @@ private:
     FrameDecoder mDecoder;
     std::optional<Waiting> mWaiting;
     bool mReplied = false;
+    QString mLastRequest;
 };
 
 } // namespace kt410

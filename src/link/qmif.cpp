@@ -3,6 +3,7 @@
 #include "link/qmif.h"
 
 #include "link/connection.h"
+#include "platform/files.h"
 
 namespace kt410 {
 namespace {
@@ -31,6 +32,10 @@ uclQmif::uclQmif(const RunState& run, std::unique_ptr<BytePort> port)
       mConnection(std::make_unique<Connection>(*mPort, *mExchange, mClock, mLog, run.gInfraredDevice)),
       mReadingTimer(mClock.makeTimer([this] { requestReading(); }))
 {
+    mLog.onUnwritable = [this](const Failure& failure) {
+        emit serialLogUnwritable(joinPath(mRun.gProgramFolder, kSerialLogFileName),
+                                 GetResString(Text::SerialLogNotWritten, failure.message()));
+    };
     mExchange->onSent = [this] { emit StsTransmit(); };
     mExchange->onIdle = [this] { emit StsIdle(); };
     watchConnection();
@@ -159,10 +164,12 @@ void uclQmif::watchConnection()
         if (lost && !mSwitchingOff) {
             mStatus = LinkStatus::Failed;
             mLog.add(describe(LinkError::LinkLost));
+            mLossLogged = mOperating;
             post([this] { emit Disconnected(); });
         }
         emit connectedChanged();
     });
+    connect(mConnection.get(), &Connection::portChanged, this, &uclQmif::portOpenChanged);
     connect(mConnection.get(), &Connection::infraredFailed, this,
             [this](auto reason) { post([this, reason] { emit IrDAError(infraredErrorCode(reason)); }); });
     connect(mConnection.get(), &Connection::infraredLost, this,

@@ -175,6 +175,11 @@ signals:
     // These come at once, also from the middle of an operation: a handler may only take note.
     /// Connected() has changed, for whatever reason.
     void connectedChanged();
+    /// PortOpen() has changed without a call of setPortOpen(): the device went away while the port was open, or the
+    /// link has opened the port again. Also when the port opens at setPortOpen(true).
+    void portOpenChanged();
+    /// A line of the serial log at `path` could not be written; `text` says so, with the cause. For each such line.
+    void serialLogUnwritable(const QString& path, const QString& text);
     /// A request of the information read is being repeated.
     void InstMessage(const QString& text);
     /// The same for the latest calibration.
@@ -188,7 +193,9 @@ private:
 
     bool operate(const std::function<void()>& steps);
     bool operateConnected(const std::function<void()>& steps);
-    LinkError exchange(const Command& command, Patience patience, MessageSignal repeatMessage = nullptr);
+    /// `sent`, where given, becomes the request as its last try went out.
+    LinkError exchange(const Command& command, Patience patience, MessageSignal repeatMessage = nullptr,
+                       QString* sent = nullptr);
     void ask(const Command& command, LinkStatus status, MessageSignal repeatMessage = nullptr);
     void pollUntil(const Command& command, Duration interval, const Clock::Condition& finished);
     bool calibrate(const std::function<void()>& steps);
@@ -222,6 +229,7 @@ private:
     bool mOperating = false;
     LinkError mBrokenOff = LinkError::None; ///< what has ended the running operation from outside
     bool mSwitchingOff = false;
+    bool mLossLogged = false; ///< the serial log has told that the link dropped during the running operation
     bool mCancel = false;
     int mCancelCount = 0;
     bool mBinaryRetry = false;

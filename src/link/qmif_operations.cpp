@@ -34,6 +34,7 @@ bool uclQmif::operate(const std::function<void()>& steps)
         return fail(LinkError::Busy, describe(LinkError::Busy));
     mOperating = true;
     mBrokenOff = LinkError::None;
+    mLossLogged = false;
     const auto finish = qScopeGuard([this] {
         mOperating = false;
         // Without a connection the status tells of the poll, not of the operation.
@@ -69,11 +70,13 @@ bool uclQmif::fail(LinkError error, const QString& text)
 {
     mError = error;
     mErrorText = text;
-    mLog.add(text);
+    // Each failure is written once: a dropped link by the handler that noticed it.
+    if (error != LinkError::LinkLost || !mLossLogged)
+        mLog.add(text);
     return false;
 }
 
-LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSignal repeatMessage)
+LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSignal repeatMessage, QString* sent)
 {
     // A periodic reading may still be on its way.
     if (mExchange->isWaiting())
@@ -86,8 +89,12 @@ LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSi
         if (repeatMessage)
             emit(this->*repeatMessage)(GetResString(Text::LinkRepeating, describe(reason, command.request)));
     };
-    mExchange->start(
-        command, patience, [&](LinkError outcome) { result = outcome; }, onRepeat);
+    const auto onDone = [&](LinkError outcome) {
+        result = outcome;
+        if (sent)
+            *sent = mExchange->lastRequest();
+    };
+    mExchange->start(command, patience, onDone, onRepeat);
     mClock.waitUntil([&] { return result.has_value(); });
     return *result;
 }
@@ -96,8 +103,10 @@ void uclQmif::ask(const Command& command, LinkStatus status, MessageSignal repea
 {
     if (mBrokenOff == LinkError::None)
         mStatus = status;
-    if (const LinkError error = exchange(command, {mTimeout, mRetry}, repeatMessage); error != LinkError::None)
-        throw LinkFailure(error, command.request);
+    // A request that tells the time is named as its last try went out.
+    QString sent = command.request;
+    if (const LinkError error = exchange(command, {mTimeout, mRetry}, repeatMessage, &sent); error != LinkError::None)
+        throw LinkFailure(error, sent);
 }
 
 void uclQmif::pollUntil(const Command& command, Duration interval, const Clock::Condition& finished)

@@ -30,8 +30,10 @@ QString readable(const QByteArray& frame)
 void SerialLog::add(const QString& text)
 {
     QFile file(joinPath(mRun.gProgramFolder, kSerialLogFileName));
-    if (file.open(QIODevice::Append | QIODevice::Unbuffered))
-        file.write((formatDate(mRun.clock->now(), u"hh:nn:ss ") + text + "\r\n").toUtf8());
+    const QByteArray line = (formatDate(mRun.clock->now(), u"hh:nn:ss ") + text + "\r\n").toUtf8();
+    const bool written = file.open(QIODevice::Append | QIODevice::Unbuffered) && file.write(line) == line.size();
+    if (!written && onUnwritable)
+        onUnwritable(Failure(file.fileName(), file.errorString()));
 }
 
 void SerialLog::addSent(const QByteArray& frame)

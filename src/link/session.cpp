@@ -58,6 +58,7 @@ InstrumentSession::InstrumentSession(uclQmif& link) : mLink(link)
         mInstrument.CommFlags = false;
         emit stateChanged();
     });
+    connect(&mLink, &uclQmif::serialLogUnwritable, this, &InstrumentSession::reportFileProblem);
 }
 
 void InstrumentSession::editInstrument(const std::function<void(clsInstrument&)>& edit)
@@ -119,6 +120,16 @@ bool InstrumentSession::DownloadDumpList(const QString& listPath)
         GetResString(Text::SerialDumpListFinished, mLink.clock().now(), elapsedSince(start, mLink.clock().now())));
     emit AddLog(GetResString(Text::DumpListFinished), LogColor::Brown);
     return true;
+}
+
+void InstrumentSession::reportFileProblem(const QString& path, const QString& text)
+{
+    if (mFileProblemsTold.contains(path))
+        return;
+    mFileProblemsTold.insert(path);
+    emit AddLog(text, LogColor::Red);
+    // Where the serial log is the file concerned, this line is dropped too, and nothing further comes of it.
+    mLink.AddLog(text);
 }
 
 } // namespace kt410

@@ -3,6 +3,7 @@
 #include "link/qmif.h"
 
 #include <QRgb>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -83,6 +84,10 @@ public:
     /// (frmUpload::showDumpList) and the pointer are the caller's.
     bool DownloadDumpList(const QString& listPath);
 
+    /// A file of the program's own that could not be written, such as the serial log: a red line and a line in the
+    /// serial log, once a run for each file however often it fails.
+    void reportFileProblem(const QString& path, const QString& text);
+
 signals:
     /// isConnected(), isRead(), isBusy(), instrument() or confirmedInstrument() may have changed. It can come in the
     /// middle of an operation, so a handler only updates what it shows.
@@ -97,6 +102,7 @@ private:
     clsInstrument mInstrument;
     clsInstrument mConfirmed;
     bool mBusy = false;
+    QSet<QString> mFileProblemsTold; ///< the paths
 };
 
 } // namespace kt410

@@ -131,7 +131,12 @@ void DownloadPage::listenToLink()
         connect(link, message, this, [this](const QString& text) { mSession.AddLog(text, LogColor::DarkBlue); });
     connect(link, &uclQmif::ConnectRetry, this,
             [this](int count) { mSession.AddLog(GetResString(Text::ConnectRetry, count), LogColor::Green); });
-    connect(link, &uclQmif::connectedChanged, this, [this] { shpStatus[PortLamp]->setColors(kLampGreen); });
+    // A port whose device has gone stays red when the connection ends with it.
+    connect(link, &uclQmif::connectedChanged, this, [this, link] {
+        if (link->PortOpen())
+            shpStatus[PortLamp]->setColors(kLampGreen);
+    });
+    connect(link, &uclQmif::portOpenChanged, this, [this, link] { showPortOpen(link->PortOpen()); });
     connect(link, &uclQmif::IrDAError, this, &DownloadPage::uclQM5103_IrDAError);
 }
 

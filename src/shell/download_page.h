@@ -22,7 +22,7 @@ public:
 
     /// Shows the identity of the instrument that has been read, and the file-name suffix.
     void DispStatus();
-    /// The Serial Port lamp: green while the port is open, red when it could not be opened.
+    /// The Serial Port lamp: green while the port is open, red when it could not be opened or its device has gone.
     void showPortOpen(bool open);
 
     bool confirm(Text question, Text title) override;

@@ -272,7 +272,8 @@ void DownloadSequences::showProblem(const QString& text)
 
 void DownloadSequences::showLinkFailure(Text text)
 {
-    showProblem(mLink.errorText());
+    // The link has written the cause to the serial log already.
+    mSession.AddLog(mLink.errorText(), LogColor::Red);
     show(text, LogColor::Red);
 }
 

@@ -95,7 +95,7 @@ private:
     void show(Text text, LogColor color);
     /// A red line, which the serial log gets too.
     void showProblem(const QString& text);
-    /// The cause of the link's last failure, and then `text`.
+    /// The cause of the link's last failure, and then `text`, both on the screen only.
     void showLinkFailure(Text text);
 
     const Settings& mSettings;

@@ -188,7 +188,8 @@ bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& ses
         if (routine.keepsErrorLogs && !report.ok())
             SaveSerialErrorLog(run.gProgramFolder, run.clock->now());
     } catch (const Failure& failure) {
-        session.AddLog(failure.message(), LogColor::Red);
+        session.reportFileProblem(errorLogFolder(run.gProgramFolder),
+                                  GetResString(Text::ErrorLogNotKept, failure.message()));
     }
     return false;
 }

@@ -26,9 +26,14 @@ void RotateSerialLog(const QString& programFolder)
     }
 }
 
+QString errorLogFolder(const QString& programFolder)
+{
+    return joinPath(programFolder, "ErrorLogs");
+}
+
 void SaveSerialErrorLog(const QString& programFolder, DateTime now)
 {
-    const QString folder = joinPath(programFolder, "ErrorLogs");
+    const QString folder = errorLogFolder(programFolder);
     makeFolder(folder);
     const QString name = "SerialLog_" + formatDate(now, u"yyyymmdd_hhnnss") + ".log";
     if (QFileInfo::exists(serialLogPath(programFolder)))

@@ -13,6 +13,9 @@ QString serialLogPath(const QString& programFolder, int age = 0);
 /// moved; the newer ones then stay as they are.
 void RotateSerialLog(const QString& programFolder);
 
+/// The folder ErrorLogs, where the logs of failed stores are kept.
+QString errorLogFolder(const QString& programFolder);
+
 /// Moves the current log into the folder ErrorLogs, under the time `now`. Throws Failure.
 void SaveSerialErrorLog(const QString& programFolder, DateTime now);
 

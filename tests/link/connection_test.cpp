@@ -100,6 +100,34 @@ TEST(LinkPort, SaysWhyItCannotBeOpened)
     rig.clock.waitUntil([&] { return rig.link.Connected(); });
 }
 
+TEST(LinkPort, TellsWhenItsDeviceGoesAndWhenItOpensAgainButNotWhenTheLinesDrop)
+{
+    FakeLink rig;
+    rig.port.linesUp = true;
+    rig.connect();
+    const QSignalSpy changes(&rig.link, &uclQmif::portOpenChanged);
+
+    rig.port.linesUp = false;
+    rig.clock.advance(100ms);
+    EXPECT_FALSE(rig.link.Connected());
+    EXPECT_TRUE(rig.link.PortOpen());
+    EXPECT_EQ(changes.count(), 0);
+
+    // The device goes, and is not there at the next tries.
+    rig.port.openFailure = PortFailure::Missing;
+    rig.port.lose();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(rig.link.PortOpen());
+    rig.clock.advance(3s);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(rig.serialLog().count(GetResString(Text::PortMissing, "/dev/ttyUSB7")), 1);
+
+    rig.port.openFailure.reset();
+    rig.clock.advance(1s);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_TRUE(rig.link.PortOpen());
+}
+
 TEST(LinkPort, UsesTheInfraredPortWhereThereIsOne)
 {
     FakeLink rig;

@@ -373,6 +373,17 @@ TEST_F(LinkTest, EveryTryToSetTheClockCarriesTheTimeAtWhichItIsSent)
                   (QStringList{"HC,W," + *dateField(firstTry), "HC,W," + *dateField(firstTry.addSecs(4))}))
             << fault;
     }
+
+    // A setting that fails after its retries names the last try, as it went out.
+    rig.simulator.requests.clear();
+    rig.simulator.inject({Fault::Ignore, "HC,W,", Fault::kAlways});
+    EXPECT_FALSE(rig.link.SetDateTime(pcTime));
+    const QStringList tries = rig.simulator.requests.filter("HC,W,");
+    ASSERT_EQ(tries.size(), 4);
+    EXPECT_NE(tries.first(), tries.last());
+    const QString failure = GetResString(Text::LinkNoResponse, tries.last());
+    EXPECT_EQ(rig.link.errorText(), failure);
+    EXPECT_THAT(rig.serialLog().toStdString(), testing::HasSubstr(failure.toStdString()));
 }
 
 TEST_F(LinkTest, ReportsReadingsOnceASecondWhileAsked)

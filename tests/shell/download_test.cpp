@@ -259,6 +259,84 @@ TEST_F(ManualDownload, APowerOffAfterTheInstrumentHasGoneSaysSo)
     EXPECT_TRUE(find("cmdInst5")->isEnabled());
 }
 
+TEST_F(ManualDownload, SaysOnceThatTheSerialLogCannotBeWritten)
+{
+    // The rotation at the start passes over a folder.
+    settings.gSerialLogOn = true;
+    makeFolder(path(kSerialLogFileName));
+    openConnected();
+    press(DownloadCommand::Complete);
+    press(DownloadCommand::InstrumentInfo);
+
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_THAT(screenLog(LogColor::Red),
+                ElementsAre(HasText("The serial log could not be written"), HasText(path(kSerialLogFileName) + ": ")));
+}
+
+/// A failure of the link in a manual command, and the line that tells it.
+struct LinkFailureCase {
+    const char* name;
+    void (*arrange)(DownloadRig&);
+    DownloadCommand command;
+    const char* line;
+    /// In the serial log; each try of a transfer writes its own.
+    int serialLines = 1;
+};
+
+const LinkFailureCase kLinkFailures[] = {
+    {"ClearRefused",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Refuse, "XC,W,"});
+     },
+     DownloadCommand::ClearLogger, R"(The instrument refused "XC,W,".)"},
+    {"BlockNeverAnswered",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Ignore, "MB,R,1500,", Fault::kAlways});
+     },
+     DownloadCommand::LoggerData, R"(The instrument did not answer "MB,R,1500,".)", 2},
+    {"SerialNoDamagedAfterTheTransfer",
+     [](DownloadRig& r) {
+         r.at("MB,R,2047,", 1, [&r] { r.simulator.inject({Fault::Corrupt, "IN,R,", Fault::kAlways}); });
+     },
+     DownloadCommand::LoggerData, R"(The reply to "IN,R," arrived damaged.)"},
+    {"LinePulledInTheTransfer",
+     [](DownloadRig& r) {
+         r.simulator.inject({Fault::Vanish, "MB,R,1200,"});
+     },
+     DownloadCommand::LoggerData, "The connection to the instrument was lost."},
+};
+
+void PrintTo(const LinkFailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+struct LinkFailureLine : testing::TestWithParam<LinkFailureCase>, DownloadRig {
+    /// The texts of the serial log's lines, without their times.
+    QStringList serialTexts() const
+    {
+        QStringList texts = serialLog().split(u'\n');
+        for (QString& text : texts)
+            text = text.trimmed().mid(QString("hh:nn:ss ").size());
+        return texts;
+    }
+};
+
+TEST_P(LinkFailureLine, IsWrittenOnceInEachLog)
+{
+    settings.gRetry = 1;
+    openConnected();
+    press(DownloadCommand::InstrumentInfo);
+    GetParam().arrange(*this);
+    dialogs.answers = {true};
+    press(GetParam().command);
+
+    EXPECT_EQ(serialTexts().count(GetParam().line), GetParam().serialLines) << qPrintable(serialLog());
+    EXPECT_EQ(screenLog(LogColor::Red).count(GetParam().line), 1) << qPrintable(screenLog().join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LinkFailureLine, testing::ValuesIn(kLinkFailures), testing::PrintToStringParamName());
+
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 {
     Workspace workspace;
@@ -288,6 +366,24 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
     EXPECT_THAT(rig.screenLines(LogColor::MutedRed),
                 ElementsAre(HasText("Interval Trend No Data."), HasText("Alarm Events No Data."),
                             HasText("Alarm Trend No Data.")));
+}
+
+TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
+{
+    Workspace workspace;
+    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    sample::ImageBuilder image;
+    image.addHistoryBlock({}, {{.before = 48, .after = 50}});
+    image.save(workspace.path("image"));
+    workspace.database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
+    writeFileAtomically(workspace.path("ErrorLogs"), "in the folder's place");
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run));
+    const QString told = "could not be kept in ErrorLogs.\r\n" + workspace.path("ErrorLogs") + ": ";
+    EXPECT_EQ(rig.screenLines(LogColor::Red).filter(told).size(), 1);
+    EXPECT_EQ(rig.serialLog().count(told), 1);
 }
 
 /// Automatic mode with everything on: removal, termination and the dump list.
@@ -400,7 +496,7 @@ const RunFault kRunFaults[] = {
          writeFileAtomically(r.path(kImageFileName), sample::realisticImage());
          r.simulator.inject({Fault::Refuse, "MB,R,1000,"});
      }},
-    {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }},
+    {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }, false, "/KT410.DAT: "},
     {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
     {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
     {"ImageCutShortBeforeTheScans",
@@ -421,6 +517,7 @@ const RunFault kRunFaults[] = {
          r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
      },
      false, "Dump List Download Failed."},
+    {"DumpListNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kDumpListFileName)); }, false, "/DumpEF.dat: "},
     {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
     {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
     {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},

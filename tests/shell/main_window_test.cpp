@@ -422,6 +422,29 @@ TEST_F(MainWindow, TheSerialPortLampFollowsEachOpeningOfThePort)
     EXPECT_EQ(lamp(), kLampRed);
 }
 
+TEST_F(MainWindow, TheSerialPortLampIsRedWhileThePortsDeviceIsGone)
+{
+    const auto lamp = [this] { return static_cast<Lamp*>(find("shpStatus0"))->colors(); };
+    openConnected();
+
+    // The adapter is pulled while nothing is sent, and plugged in again.
+    simulator.vanish();
+    ASSERT_TRUE(waitFor([this] { return serialLog().contains("the port does not exist."); }));
+    EXPECT_EQ(lamp(), kLampRed);
+    simulator.comeBack();
+    waitForConnection();
+    EXPECT_EQ(lamp(), kLampGreen);
+
+    // The same in the middle of a transfer.
+    press(DownloadCommand::InstrumentInfo);
+    simulator.inject({Fault::Vanish, "MB,R,1200,"});
+    press(DownloadCommand::LoggerData);
+    EXPECT_EQ(lamp(), kLampRed);
+    simulator.comeBack();
+    waitForConnection();
+    EXPECT_EQ(lamp(), kLampGreen);
+}
+
 TEST_F(MainWindow, TheLogAppendsPlainTextWhateverIsSelected)
 {
     open();
