@@ -67,7 +67,8 @@ void ProgramFiles::OpenDatabase()
 
     // The lock comes first, so that two copies never make the database at once.
     const QString lockPath = joinPath(folder, kLockFileName);
-    mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
+    writingOwnFiles(
+        [&] { mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit()); });
     if (!mLock)
         throw DatabaseInUse(inUseMessage(lockPath));
 
@@ -104,7 +105,9 @@ bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)
 std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs, const RunState& run)
 {
     try {
-        if (auto onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)))
+        std::unique_ptr<FileLock> onlyCopy;
+        writingOwnFiles([&] { onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)); });
+        if (onlyCopy)
             return onlyCopy;
         dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),
                         MessageIcon::Critical);
