@@ -96,6 +96,15 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+QString cleanAbsolutePath(const QString& folder, const QString& path)
+{
+    // Qt keeps the ".." that lead up past the root.
+    QString clean = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+    while (clean == "/.." || clean.startsWith("/../"))
+        clean.remove(0, 3);
+    return clean.isEmpty() ? "/" : clean;
+}
+
 FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
     : FileReadFailure(path, reason == Reason::TooLarge
                                 ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)

@@ -14,6 +14,9 @@ namespace kt410 {
 /// A path as the user wrote it, where a backslash stands for the system's separator.
 QString normalizedPath(QString path);
 QString joinPath(const QString& folder, const QString& name);
+/// `path` made absolute from `folder` and without "." or "..", where a ".." at the root stays at the root, as the
+/// system takes it.
+QString cleanAbsolutePath(const QString& folder, const QString& path);
 
 /// The most that one of the program's text files (settings, ID list) can hold: far more than any real one.
 inline constexpr qint64 kTextFileLimit = 1024 * 1024;

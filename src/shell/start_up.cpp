@@ -5,8 +5,6 @@
 #include "platform/host.h"
 #include "shell/serial_log_files.h"
 
-#include <QDir>
-
 namespace kt410 {
 namespace {
 
@@ -62,7 +60,9 @@ void ProgramFiles::OpenDatabase()
     mRun.gTrendFolder.clear();
 
     const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
-    const QString folder = QDir(mRun.gProgramFolder).absoluteFilePath(normalizedPath(named));
+    // The one form of the folder for every file in it: the database's own layer reads a ".." past the root otherwise
+    // than the system does.
+    const QString folder = cleanAbsolutePath(mRun.gProgramFolder, normalizedPath(named));
     makeFolder(folder);
 
     // The lock comes first, so that two copies never make the database at once.

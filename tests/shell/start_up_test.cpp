@@ -119,6 +119,28 @@ TEST_F(StartUp, MakesTheDatabaseWhereTheSwitchOrElseTheSettingsSay)
     EXPECT_TRUE(run.database->available());
 }
 
+TEST_F(StartUp, AFolderWithDotsPastTheRootIsTakenInItsCleanForm)
+{
+    makeFolder(path("a"));
+    makeFolder(path("a/b"));
+    // From a/b up past the root, then down again into the program folder.
+    const QString pastTheRoot = QString("../").repeated(int(folder.path().count(u'/')) + 4) + folder.path().mid(1);
+    const std::pair<QString, QString> cases[] = {
+        {path("a/b/") + pastTheRoot + "/absolute", "absolute"},
+        {"a/b/" + pastTheRoot + "/relative", "relative"},
+    };
+    for (const auto& [given, name] : cases) {
+        SCOPED_TRACE(given.toStdString());
+        applyCommandLine(run, {"-D:" + given});
+        ProgramFiles files(settings, run);
+        EXPECT_THAT(files.problems(), IsEmpty());
+        EXPECT_TRUE(run.database->available());
+        EXPECT_EQ(run.database->path(), path(name + "/KT410.mdb"));
+        EXPECT_EQ(run.gTrendFolder, path(name + "/Data"));
+        EXPECT_TRUE(exists(name + "/KT410.LCK"));
+    }
+}
+
 TEST_F(StartUp, ALockFileThatIsNoFileIsRefusedByWhatItIsAndLeftAlone)
 {
     const ScopedHangGuard hang;
