@@ -31,7 +31,7 @@ std::optional<FileChoice> exportFile(Dialogs& dialogs, QWidget* parent, const Fi
 
     try {
         const OverridePointer hourglass;
-        writeFileAtomically(choice->path, contents(*choice));
+        writeOwnFile(choice->path, contents(*choice));
         return choice;
     } catch (const Failure& failure) {
         dialogs.error(parent, GetResString(Text::FileWriteFailed, failure.message()));

@@ -289,7 +289,7 @@ void SaveSettings(const Settings& settings, const QString& programFolder)
         QString("; Settings of the KT-410 Data Logger Management Program. Rewritten at every exit.").append(kLineEnd);
     for (const Line& line : linesOf(saved))
         text += writeLine(line).value_or(QString());
-    writeFileAtomically(joinPath(programFolder, kSettingsFileName), text.toUtf8());
+    writeOwnFile(joinPath(programFolder, kSettingsFileName), text.toUtf8());
 }
 
 } // namespace kt410

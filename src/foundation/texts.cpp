@@ -25,6 +25,20 @@ QHash<int, Translations> readStringTable()
     return table;
 }
 
+/// What stands where a file belongs, in the same words for a read and a write.
+QString refusalCause(FileRefused::Reason reason, qint64 size = 0, qint64 limit = 0)
+{
+    using enum FileRefused::Reason;
+    switch (reason) {
+    case TooLarge: return GetResString(Text::FileTooLarge, size, limit);
+    case Device: return GetResString(Text::FileIsDevice);
+    case Fifo: return GetResString(Text::FileIsFifo);
+    case Socket: return GetResString(Text::FileIsSocket);
+    case Folder: return GetResString(Text::FileIsFolder);
+    }
+    return GetResString(Text::FileIsDevice);
+}
+
 } // namespace
 
 QByteArray readOwnFile(const QString& path, qint64 limit, BeyondLimit beyond)
@@ -32,18 +46,21 @@ QByteArray readOwnFile(const QString& path, qint64 limit, BeyondLimit beyond)
     try {
         return readFile(path, limit, beyond);
     } catch (const FileRefused& refused) {
-        using enum FileRefused::Reason;
-        const auto cause = [&] {
-            switch (refused.reason) {
-            case TooLarge: return GetResString(Text::FileTooLarge, refused.size, refused.limit);
-            case Device: return GetResString(Text::FileIsDevice);
-            case Fifo: return GetResString(Text::FileIsFifo);
-            case Socket: return GetResString(Text::FileIsSocket);
-            case Folder: return GetResString(Text::FileIsFolder);
-            }
-            return refused.message();
-        };
-        throw FileReadFailure(path, cause());
+        throw FileReadFailure(path, refusalCause(refused.reason, refused.size, refused.limit));
+    }
+}
+
+void writeOwnFile(const QString& path, const QByteArray& bytes)
+{
+    writingOwnFiles([&] { writeFileAtomically(path, bytes); });
+}
+
+void writingOwnFiles(const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (const FileWriteRefused& refused) {
+        throw Failure(refused.path, refusalCause(refused.reason));
     }
 }
 

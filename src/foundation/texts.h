@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <functional>
 
 namespace kt410 {
 
@@ -33,6 +34,11 @@ QString textPattern(Text id);
 
 /// readFile(), which says in the user's language why it refuses a file. Throws FileReadFailure.
 QByteArray readOwnFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
+
+/// writeFileAtomically(), which says in the user's language why it refuses a file. Throws Failure.
+void writeOwnFile(const QString& path, const QByteArray& bytes);
+/// Runs `steps`, which write with AtomicFile, and says in the user's language why it refused a file. Throws Failure.
+void writingOwnFiles(const std::function<void()>& steps);
 
 /// The text in the user's language with its placeholders expanded; a missing argument is empty.
 template <typename... Arguments>

@@ -64,7 +64,7 @@ void TrendWorkFile::save(const QString& path) const
     const QString monthFolder = QFileInfo(path).path();
     makeFolder(QFileInfo(monthFolder).path());
     makeFolder(monthFolder);
-    writeFileAtomically(path, mBytes);
+    writeOwnFile(path, mBytes);
 }
 
 TrendWorkFile::TrendWorkFile(const QString& path)

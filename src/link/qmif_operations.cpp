@@ -166,7 +166,7 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
         if (image.size() != kImageSize) {
             emit DumpMessage("Initialize Local Image");
             image.fill(kBlankByte, kImageSize);
-            writeFileAtomically(imagePath, image);
+            writeOwnFile(imagePath, image);
         }
         emit DumpMessage("Get FLASH Image");
         for (int block = firstBlock; block <= lastBlock; ++block) {
@@ -176,7 +176,7 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
             image.replace(block * kImageBlockSize, kImageBlockSize, bytes);
         }
         // All at once, so that the file never holds parts of two instruments.
-        writeFileAtomically(imagePath, image);
+        writeOwnFile(imagePath, image);
     });
     mBinaryRetry = ranOutOfRetries(mError);
     mCancel |= mBinaryRetry;
@@ -186,23 +186,25 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
 bool uclQmif::GetRomDump2(const QString& listPath)
 {
     return operateConnected([&] {
-        const DateTime start = mClock.now();
-        AtomicFile file(listPath);
-        const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
-        addLine(ModelName() + " Flash Dump List");
-        addLine("Date = " + formatDate(start, kExportDatePattern));
-        for (int index = 0;; ++index) {
-            QString line;
-            const Command command = command::dumpLine(index, line);
-            if (index == command::kMaxDumpLines)
-                throw LinkFailure(LinkError::NotFinished, command.request);
-            ask(command, LinkStatus::MultiBlockRead);
-            if (line.isEmpty())
-                break;
-            addLine(line);
-        }
-        addLine("Total Download Time = " + elapsedSince(start, mClock.now()));
-        file.commit();
+        writingOwnFiles([&] {
+            const DateTime start = mClock.now();
+            AtomicFile file(listPath);
+            const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
+            addLine(ModelName() + " Flash Dump List");
+            addLine("Date = " + formatDate(start, kExportDatePattern));
+            for (int index = 0;; ++index) {
+                QString line;
+                const Command command = command::dumpLine(index, line);
+                if (index == command::kMaxDumpLines)
+                    throw LinkFailure(LinkError::NotFinished, command.request);
+                ask(command, LinkStatus::MultiBlockRead);
+                if (line.isEmpty())
+                    break;
+                addLine(line);
+            }
+            addLine("Total Download Time = " + elapsedSince(start, mClock.now()));
+            file.commit();
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/file_lock.h"
 
 #include "platform/failure.h"
+#include "platform/files.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -23,6 +24,14 @@ bool isStillNamed(int handle, const QByteArray& path)
            opened.st_ino == named.st_ino;
 }
 
+/// Something that is no regular file holds no lock, and is told by what it is rather than by what failed on it. A
+/// device is not even opened, since its opening may do something.
+void refuseAnyButAFile(const QString& path, const struct stat& status)
+{
+    if (const auto reason = refusalOf(status.st_mode); reason && !S_ISLNK(status.st_mode))
+        throw FileWriteRefused(path, *reason);
+}
+
 } // namespace
 
 std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArray& content)
@@ -30,15 +39,23 @@ std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArra
     constexpr int kAttempts = 10;
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        int handle = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        struct stat status = {};
+        if (::lstat(name, &status) == 0)
+            refuseAnyButAFile(path, status);
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+        int handle = ::open(name, O_RDWR | O_CREAT | kFlags, 0666);
         const int openError = errno;
         const bool writable = handle >= 0;
         // Another user's lock file may be read-only to us; whether it is held can still be found out.
         if (!writable)
-            handle = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            handle = ::open(name, O_RDONLY | kFlags);
         if (handle < 0)
             throw Failure(path, qt_error_string(openError));
         auto closer = qScopeGuard([handle] { ::close(handle); });
+        // What was opened may have taken the name after the look above.
+        if (::fstat(handle, &status) != 0)
+            throw Failure(path, qt_error_string(errno));
+        refuseAnyButAFile(path, status);
 
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +28,63 @@ void syncFolderOf(const QString& path)
     }
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+/// The name that a chain of links ends in: `path` when it is no link. A link that leads nowhere ends in the name of
+/// the file that it would lead to.
+QByteArray linkTarget(const QString& path)
+{
+    constexpr int kMostLinks = 40;
+    QByteArray name = QFile::encodeName(path);
+    for (int link = 0; link < kMostLinks; ++link) {
+        struct stat status = {};
+        if (::lstat(name, &status) != 0 || !S_ISLNK(status.st_mode))
+            return name;
+        QByteArray next(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name, next.data(), size_t(next.size()));
+        if (length < 0)
+            throw Failure(path, qt_error_string(errno));
+        next.truncate(length);
+        name = next.startsWith('/') ? next : folderOf(name) + '/' + next;
+    }
+    throw Failure(path, qt_error_string(ELOOP));
+}
+
+/// What a write to `path` that lands on `target` must not replace, as close to the replacement as a check can be.
+/// Nothing there is fine. A link that has taken the target's place since it was found is told by what it leads to.
+void refuseAnyButAFile(const QString& path, const QByteArray& target)
+{
+    struct stat status = {};
+    if (::lstat(target, &status) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw Failure(path, qt_error_string(errno));
+    }
+    if (S_ISLNK(status.st_mode) && ::stat(target, &status) != 0)
+        return;
+    if (const auto reason = refusalOf(status.st_mode))
+        throw FileWriteRefused(path, *reason);
+}
+
 } // namespace
+
+std::optional<FileRefused::Reason> refusalOf(quint32 mode)
+{
+    using enum FileRefused::Reason;
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISDIR(mode))
+        return Folder;
+    if (S_ISFIFO(mode))
+        return Fifo;
+    if (S_ISSOCK(mode))
+        return Socket;
+    return Device;
+}
 
 QString normalizedPath(QString path)
 {
@@ -37,11 +96,25 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+QString cleanAbsolutePath(const QString& folder, const QString& path)
+{
+    // Qt keeps the ".." that lead up past the root.
+    QString clean = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+    while (clean == "/.." || clean.startsWith("/../"))
+        clean.remove(0, 3);
+    return clean.isEmpty() ? "/" : clean;
+}
+
 FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
     : FileReadFailure(path, reason == Reason::TooLarge
                                 ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
                                 : QString("not a regular file")),
       path(path), reason(reason), size(size), limit(limit)
+{
+}
+
+FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason)
+    : Failure(path, "not a regular file"), path(path), reason(reason)
 {
 }
 
@@ -72,14 +145,8 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
         throw FileReadFailure(path, qt_error_string(errno));
-    if (S_ISDIR(status.st_mode))
-        throw FileRefused(path, FileRefused::Reason::Folder);
-    if (S_ISFIFO(status.st_mode))
-        throw FileRefused(path, FileRefused::Reason::Fifo);
-    if (S_ISSOCK(status.st_mode))
-        throw FileRefused(path, FileRefused::Reason::Socket);
-    if (!S_ISREG(status.st_mode))
-        throw FileRefused(path, FileRefused::Reason::Device);
+    if (const auto reason = refusalOf(status.st_mode))
+        throw FileRefused(path, *reason);
     if (status.st_size > limit && beyond == BeyondLimit::Refuse)
         throw FileRefused(path, FileRefused::Reason::TooLarge, status.st_size, limit);
 
@@ -131,33 +198,73 @@ void renameFile(const QString& from, const QString& to)
     syncFolderOf(to);
 }
 
-AtomicFile::AtomicFile(const QString& path) : mFile(path)
+AtomicFile::AtomicFile(const QString& path) : mPath(path), mTarget(linkTarget(path))
 {
-    if (!mFile.open(QIODevice::WriteOnly))
-        fail();
+    refuseAnyButAFile(mPath, mTarget);
+    struct stat existing = {};
+    const bool replaces = ::stat(mTarget, &existing) == 0;
+    if (replaces && ::access(mTarget, W_OK) != 0)
+        fail(errno);
+
+    // Beside the target, so that the rename stays on one file system.
+    for (int attempt = 0; mHandle < 0; ++attempt) {
+        mDraft = mTarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        mHandle = ::open(mDraft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (mHandle < 0 && (errno != EEXIST || attempt == 10)) {
+            mDraft.clear();
+            fail(errno);
+        }
+    }
+    // The new content keeps the old one's permissions.
+    if (replaces && ::fchmod(mHandle, existing.st_mode & 07777) != 0)
+        fail(errno);
+}
+
+AtomicFile::~AtomicFile()
+{
+    discardDraft();
 }
 
 void AtomicFile::write(const QByteArray& bytes)
 {
-    if (mFile.write(bytes) != bytes.size())
-        fail();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(mHandle, bytes.constData() + written, size_t(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            fail(errno);
+        written += put;
+    }
 }
 
 void AtomicFile::commit()
 {
-    // QSaveFile::commit() does both as well, but renames the file even when they fail.
-    if (!mFile.flush())
-        fail();
-    if (::fsync(mFile.handle()) != 0 && errno != EINVAL)
-        throw Failure(mFile.fileName(), qt_error_string(errno));
-    if (!mFile.commit())
-        fail();
-    syncFolderOf(mFile.fileName());
+    if (::fsync(mHandle) != 0 && errno != EINVAL)
+        fail(errno);
+    const int handle = std::exchange(mHandle, -1);
+    if (::close(handle) != 0)
+        fail(errno);
+    // Whatever took the target's place meanwhile stays.
+    refuseAnyButAFile(mPath, mTarget);
+    if (::rename(mDraft, mTarget) != 0)
+        fail(errno);
+    mDraft.clear();
+    syncFolderOf(QFile::decodeName(mTarget));
 }
 
-void AtomicFile::fail() const
+void AtomicFile::fail(int cause)
 {
-    throw Failure(mFile.fileName(), mFile.errorString());
+    discardDraft();
+    throw Failure(mPath, qt_error_string(cause));
+}
+
+void AtomicFile::discardDraft()
+{
+    if (mHandle >= 0)
+        ::close(std::exchange(mHandle, -1));
+    if (!mDraft.isEmpty())
+        ::unlink(std::exchange(mDraft, {}));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)

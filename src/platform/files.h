@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <optional>
@@ -15,6 +14,9 @@ namespace kt410 {
 /// A path as the user wrote it, where a backslash stands for the system's separator.
 QString normalizedPath(QString path);
 QString joinPath(const QString& folder, const QString& name);
+/// `path` made absolute from `folder` and without "." or "..", where a ".." at the root stays at the root, as the
+/// system takes it.
+QString cleanAbsolutePath(const QString& folder, const QString& path);
 
 /// The most that one of the program's text files (settings, ID list) can hold: far more than any real one.
 inline constexpr qint64 kTextFileLimit = 1024 * 1024;
@@ -36,6 +38,19 @@ public:
     Reason reason;
     qint64 size;
     qint64 limit;
+};
+
+/// What a file of this kind (the mode of its status) is refused as where a file belongs; nothing for a regular file.
+std::optional<FileRefused::Reason> refusalOf(quint32 mode);
+
+/// A file that writeFileAtomically() or AtomicFile would not write over, and why: something that is not a regular file
+/// stands there, or where a link leads. Nothing was written and it is left as it was.
+class FileWriteRefused : public Failure {
+public:
+    FileWriteRefused(const QString& path, FileRefused::Reason reason);
+
+    QString path;
+    FileRefused::Reason reason;
 };
 
 /// What readFile() does with the bytes after `limit`.
@@ -61,18 +76,28 @@ struct FileIdentity {
 /// That of the file, or of the file that a link leads to; none when nothing of that name is there.
 std::optional<FileIdentity> fileIdentity(const QString& path);
 
-/// A file that appears whole and on the disk at commit(), or not at all; until then an older one stays as it is.
+/// A file that appears whole and on the disk at commit(), or not at all; until then an older one stays as it is. A link
+/// is written through: the file that it leads to is replaced, or made when it is missing. A device, FIFO, socket or
+/// folder there is never replaced: the constructor and commit() throw FileWriteRefused. Otherwise they throw Failure.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    /// Without commit() the draft goes, and the file stays as it was.
+    ~AtomicFile();
 
     void write(const QByteArray& bytes);
     void commit();
 
 private:
-    [[noreturn]] void fail() const;
+    [[noreturn]] void fail(int cause);
+    void discardDraft();
 
-    QSaveFile mFile;
+    QString mPath;      ///< as the caller named it, for the messages
+    QByteArray mTarget; ///< the file that takes the new content: mPath, or where its links lead
+    QByteArray mDraft;
+    int mHandle = -1;
 };
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes);

@@ -5,8 +5,6 @@
 #include "platform/host.h"
 #include "shell/serial_log_files.h"
 
-#include <QDir>
-
 namespace kt410 {
 namespace {
 
@@ -62,12 +60,15 @@ void ProgramFiles::OpenDatabase()
     mRun.gTrendFolder.clear();
 
     const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
-    const QString folder = QDir(mRun.gProgramFolder).absoluteFilePath(normalizedPath(named));
+    // The one form of the folder for every file in it: the database's own layer reads a ".." past the root otherwise
+    // than the system does.
+    const QString folder = cleanAbsolutePath(mRun.gProgramFolder, normalizedPath(named));
     makeFolder(folder);
 
     // The lock comes first, so that two copies never make the database at once.
     const QString lockPath = joinPath(folder, kLockFileName);
-    mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
+    writingOwnFiles(
+        [&] { mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit()); });
     if (!mLock)
         throw DatabaseInUse(inUseMessage(lockPath));
 
@@ -104,7 +105,9 @@ bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)
 std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs, const RunState& run)
 {
     try {
-        if (auto onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)))
+        std::unique_ptr<FileLock> onlyCopy;
+        writingOwnFiles([&] { onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)); });
+        if (onlyCopy)
             return onlyCopy;
         dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),
                         MessageIcon::Critical);

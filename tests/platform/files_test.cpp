@@ -2,8 +2,35 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
+
+/// What stands at a path, to see that it is left as it was: its kind, its inode and what a device it is.
+std::tuple<quint32, quint64, quint64> statusOf(const QString& path)
+{
+    struct stat status = {};
+    ::lstat(QFile::encodeName(path), &status);
+    return {quint32(status.st_mode), quint64(status.st_ino), quint64(status.st_rdev)};
+}
+
+/// Writes over `path`, which must be refused for `reason` and left as it was, with no draft left behind.
+void expectRefused(const QString& path, const std::function<void()>& write, FileRefused::Reason reason)
+{
+    const QDir folder = QFileInfo(path).dir();
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const auto status = statusOf(path);
+    try {
+        write();
+        ADD_FAILURE() << "written over";
+    } catch (const FileWriteRefused& refused) {
+        EXPECT_EQ(refused.reason, reason);
+        EXPECT_THAT(refused.message(), HasText(path));
+    }
+    EXPECT_EQ(statusOf(path), status);
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
 
 TEST(FilesTest, AFailedWriteLeavesTheOldFileAndNothingElse)
 {
@@ -11,7 +38,7 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAndNothingElse)
     const QString path = folder.filePath("a.txt");
     writeFileAtomically(path, "old");
 
-    // The small one fails only when the buffer is flushed.
+    // Smaller and larger than any buffer a writer might keep.
     for (const int size : {100, 100'000}) {
         const ScopedFileSizeLimit fullDisk(10);
         EXPECT_THAT([&] { writeFileAtomically(path, QByteArray(size, 'x')); },
@@ -19,6 +46,77 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAndNothingElse)
     }
     EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), testing::ElementsAre("a.txt"));
+}
+
+TEST(FilesTest, AWriteGoesThroughALinkToTheFileItLeadsTo)
+{
+    const QTemporaryDir folder;
+    const QString real = folder.filePath("real");
+    writeFileAtomically(real, "old");
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions permissions = QFile::permissions(real);
+    QFile::link("real", folder.filePath("link"));
+    QFile::link("sub/made", folder.filePath("dangling"));
+    makeFolder(folder.filePath("sub"));
+
+    writeFileAtomically(folder.filePath("link"), "new");
+    writeFileAtomically(folder.filePath("dangling"), "made");
+    EXPECT_EQ(readFile(real), "new");
+    EXPECT_EQ(QFile::permissions(real), permissions);
+    EXPECT_TRUE(QFileInfo(folder.filePath("link")).isSymLink());
+    EXPECT_EQ(readFile(folder.filePath("sub/made")), "made");
+}
+
+TEST(FilesTest, NothingButARegularFileIsWrittenOver)
+{
+    using enum FileRefused::Reason;
+    const QTemporaryDir folder;
+    ::mkfifo(QFile::encodeName(folder.filePath("fifo")), 0600);
+    makeSocket(folder.filePath("socket"));
+    makeFolder(folder.filePath("folder"));
+    QFile::link("fifo", folder.filePath("link to a FIFO"));
+    QFile::link("folder", folder.filePath("link to a folder"));
+    const std::pair<const char*, FileRefused::Reason> cases[] = {
+        {"fifo", Fifo}, {"socket", Socket}, {"folder", Folder}, {"link to a FIFO", Fifo}, {"link to a folder", Folder}};
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        expectRefused(
+            path, [&] { writeFileAtomically(path, "x"); }, reason);
+    }
+
+    // What takes the name while the file is being written is looked at again right before the rename.
+    const QString late = folder.filePath("late");
+    EXPECT_THAT(
+        [&] {
+            AtomicFile file(late);
+            file.write("x");
+            ::mkfifo(QFile::encodeName(late), 0600);
+            file.commit();
+        },
+        testing::Throws<FileWriteRefused>(testing::Field(&FileWriteRefused::reason, Fifo)));
+    EXPECT_TRUE(S_ISFIFO(std::get<0>(statusOf(late))));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+        std::size(cases) + 1);
+}
+
+TEST(FilesTest, ADeviceIsNeverWrittenOver)
+{
+    if (!ownsTestDevice())
+        GTEST_SKIP() << "only root may make a device node of its own, and the machine's devices are never written to";
+    const QTemporaryDir folder;
+    const QString device = folder.filePath("device");
+    ASSERT_TRUE(makeDevice(device));
+    QFile::link(testDevice(), folder.filePath("link"));
+    for (const char* name : {"device", "link"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        expectRefused(
+            path, [&] { writeFileAtomically(path, "x"); }, FileRefused::Reason::Device);
+    }
+    EXPECT_TRUE(isTestDevice(device));
+    EXPECT_TRUE(isTestDevice(testDevice()));
 }
 
 TEST(FilesTest, RenamingNeverReplacesAndFoldersAreMadeOneLevelDeep)

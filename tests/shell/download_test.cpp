@@ -6,6 +6,8 @@
 #include "sample_data/image_builder.h"
 #include "shell/log_store.h"
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -165,6 +167,21 @@ TEST_F(ManualDownload, NamesABadBlockOnceInTheSerialLog)
         R"(Bad block at address 0x[0-9A-F]{5}: 1 bytes at 128 lie outside the block\r\n\r\n)"
         R"(\d\d:\d\d:\d\d ---Trouble Events Download Failed---)");
     EXPECT_TRUE(failure.match(log).hasMatch()) << qPrintable(log);
+}
+
+TEST_F(ManualDownload, AnImageThatLeadsToADeviceIsNotWrittenOverAndNothingIsStored)
+{
+    const QString device = path("zero");
+    if (!makeDevice(device))
+        GTEST_SKIP() << "only root may make a device node of its own, and the machine's devices are never written to";
+    QFile::link(device, path(kImageFileName));
+    openConnected();
+    press(DownloadCommand::Complete);
+
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(path(kImageFileName) + ": it is a device, not a file")));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("Data Download Failed."));
+    EXPECT_TRUE(isTestDevice(device));
+    EXPECT_EQ(stored(), kNothing);
 }
 
 TEST_F(ManualDownload, RepeatsTheTransferOnceAfterABlockTimesOut)
@@ -497,6 +514,12 @@ const RunFault kRunFaults[] = {
          r.simulator.inject({Fault::Refuse, "MB,R,1000,"});
      }},
     {"ImageNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kImageFileName)); }, false, "/KT410.DAT: "},
+    {"ImageLeadsToAFifo",
+     [](AutomaticRig& r) {
+         ::mkfifo(QFile::encodeName(r.path("fifo")), 0600);
+         QFile::link("fifo", r.path(kImageFileName));
+     },
+     false, "KT410.DAT: it is a FIFO, not a file"},
     {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
     {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
     {"ImageCutShortBeforeTheScans",
@@ -517,7 +540,8 @@ const RunFault kRunFaults[] = {
          r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
      },
      false, "Dump List Download Failed."},
-    {"DumpListNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kDumpListFileName)); }, false, "/DumpEF.dat: "},
+    {"DumpListNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kDumpListFileName)); }, false,
+     "DumpEF.dat: it is a folder, not a file"},
     {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
     {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
     {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},

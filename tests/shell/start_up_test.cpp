@@ -119,6 +119,73 @@ TEST_F(StartUp, MakesTheDatabaseWhereTheSwitchOrElseTheSettingsSay)
     EXPECT_TRUE(run.database->available());
 }
 
+TEST_F(StartUp, AFolderWithDotsPastTheRootIsTakenInItsCleanForm)
+{
+    makeFolder(path("a"));
+    makeFolder(path("a/b"));
+    // From a/b up past the root, then down again into the program folder.
+    const QString pastTheRoot = QString("../").repeated(int(folder.path().count(u'/')) + 4) + folder.path().mid(1);
+    const std::pair<QString, QString> cases[] = {
+        {path("a/b/") + pastTheRoot + "/absolute", "absolute"},
+        {"a/b/" + pastTheRoot + "/relative", "relative"},
+    };
+    for (const auto& [given, name] : cases) {
+        SCOPED_TRACE(given.toStdString());
+        applyCommandLine(run, {"-D:" + given});
+        ProgramFiles files(settings, run);
+        EXPECT_THAT(files.problems(), IsEmpty());
+        EXPECT_TRUE(run.database->available());
+        EXPECT_EQ(run.database->path(), path(name + "/KT410.mdb"));
+        EXPECT_EQ(run.gTrendFolder, path(name + "/Data"));
+        EXPECT_TRUE(exists(name + "/KT410.LCK"));
+    }
+}
+
+TEST_F(StartUp, ALockFileThatIsNoFileIsRefusedByWhatItIsAndLeftAlone)
+{
+    const ScopedHangGuard hang;
+    const auto make = [](int kind) {
+        return [kind](const QString& path) { return ::mknod(QFile::encodeName(path), kind | 0600, 0) == 0; };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* cause;
+    } cases[] = {
+        {"fifo", make(S_IFIFO), "it is a FIFO, not a file"},
+        {"socket",
+         [](const QString& path) {
+             makeSocket(path);
+             return true;
+         },
+         "it is a socket, not a file"},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder, not a file"},
+        {"device", makeDevice, "it is a device, not a file"},
+    };
+    for (const auto& lock : cases) {
+        SCOPED_TRACE(lock.name);
+        run.gBaseFolderArg = lock.name;
+        makeFolder(path(lock.name));
+        const QString lockPath = path(lock.name + QString("/KT410.LCK"));
+        // Only root may make a device node.
+        if (!lock.make(lockPath))
+            continue;
+        const auto statusOf = [&] {
+            struct stat status = {};
+            ::lstat(QFile::encodeName(lockPath), &status);
+            return std::tuple(status.st_mode, status.st_ino, status.st_rdev, status.st_mtime);
+        };
+        const auto before = statusOf();
+        {
+            ProgramFiles files(settings, run);
+            EXPECT_THAT(files.problems(), ElementsAre(HasText(lockPath + ": " + lock.cause)));
+            EXPECT_FALSE(run.database->available());
+        }
+        EXPECT_EQ(statusOf(), before);
+        EXPECT_FALSE(exists(lock.name + QString("/KT410.mdb")));
+    }
+}
+
 TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)
 {
     const auto holder = FileLock::tryLock(path("KT410.LCK"), "PLANT-7\r\nkim\r\n");

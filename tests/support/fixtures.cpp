@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -48,23 +49,69 @@ std::vector<OddFile> oddFiles()
              file.resize(size + 1);
          },
          [](qint64 size) { return QString("holds %1 bytes, more than the %2").arg(size + 1).arg(size); }},
-        {"link to a device", [](const QString& path, qint64) { QFile::link("/dev/zero", path); },
+        {"link to a device", [](const QString& path, qint64) { QFile::link(testDevice(), path); },
          [](qint64) { return QString("it is a device, not a file"); }},
         {"FIFO", [](const QString& path, qint64) { ::mkfifo(QFile::encodeName(path), 0600); },
          [](qint64) { return QString("it is a FIFO, not a file"); }},
-        {"socket",
-         [](const QString& path, qint64) {
-             sockaddr_un address = {};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, QFile::encodeName(path), sizeof(address.sun_path) - 1);
-             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-             ::close(socket);
-         },
+        {"socket", [](const QString& path, qint64) { makeSocket(path); },
          [](qint64) { return QString("it is a socket, not a file"); }},
         {"folder", [](const QString& path, qint64) { QDir().mkdir(path); },
          [](qint64) { return QString("it is a folder, not a file"); }},
     };
+}
+
+void makeSocket(const QString& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path), sizeof(address.sun_path) - 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    ::close(socket);
+}
+
+bool makeDevice(const QString& path)
+{
+    // The numbers of the system's zero device.
+    return ::geteuid() == 0 && ::mknod(QFile::encodeName(path), S_IFCHR | 0600, makedev(1, 5)) == 0;
+}
+
+bool isTestDevice(const QString& path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 5);
+}
+
+namespace {
+
+struct TestDevice {
+    TestDevice() : path(folder.filePath("zero")), own(makeDevice(path))
+    {
+        if (!own)
+            path = "/dev/zero";
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    bool own;
+};
+
+const TestDevice& theTestDevice()
+{
+    static const TestDevice device;
+    return device;
+}
+
+} // namespace
+
+QString testDevice()
+{
+    return theTestDevice().path;
+}
+
+bool ownsTestDevice()
+{
+    return theTestDevice().own;
 }
 
 ScopedHangGuard::ScopedHangGuard()

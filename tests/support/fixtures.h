@@ -85,8 +85,20 @@ struct OddFile {
     /// What the refusal says besides the path, in English.
     std::function<QString(qint64 size)> cause;
 };
-/// An oversized file, a link to /dev/zero, a FIFO, a socket and a folder.
+/// An oversized file, a link to testDevice(), a FIFO, a socket and a folder.
 std::vector<OddFile> oddFiles();
+
+/// A character device that reads as zeros. As root it is the test program's own node, so that no fault of the program
+/// can ever reach the machine's devices; otherwise it is /dev/zero, which a test may read but must never write to.
+QString testDevice();
+/// Whether testDevice() is the test program's own, and a test may try to write over a device.
+bool ownsTestDevice();
+/// Makes a socket's name at `path`, with nobody listening.
+void makeSocket(const QString& path);
+/// Makes a node like testDevice() at `path`, where the test may (as root).
+bool makeDevice(const QString& path);
+/// Whether `path` itself is still that device.
+bool isTestDevice(const QString& path);
 
 /// A read that would wait for ever ends the test program instead, after this bound.
 class ScopedHangGuard {

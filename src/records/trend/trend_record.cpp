@@ -3,6 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/delimited.h"
 #include "foundation/numbers.h"
+#include "foundation/texts.h"
 #include "platform/files.h"
 #include "records/header_row.h"
 #include "records/log_kinds.h"
@@ -80,8 +81,7 @@ void TrendRecord::writeRawData() const
         text += delimitedLine(fields, separator);
         text += kLineEnd;
     }
-    writeFileAtomically(TrendWorkFile::path(run().gTrendFolder, header.FolderID, header.Names, ".csv"),
-                        exportBytes(text));
+    writeOwnFile(TrendWorkFile::path(run().gTrendFolder, header.FolderID, header.Names, ".csv"), exportBytes(text));
 }
 
 QString TrendRecord::freeName(Database& database, const QString& wanted, const QString& folderId) const
