@@ -100,7 +100,8 @@ void ReportBody::PrintProperty()
             return {GetResString(Text::Property), GetResString(Text::Value)};
         return {summary.text(row, 0), summary.text(row, 1)};
     };
-    FitColumns(mSurface, mLayout, properties - 1, [&](int index) { return propertyRow(1 + index); });
+    FitColumns(
+        mSurface, mLayout, properties - 1, [&](int index) { return propertyRow(1 + index); }, propertyRow(0));
     PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
@@ -112,8 +113,10 @@ void ReportBody::PrintProperty()
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
-                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); });
+        FitColumns(
+            mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+            [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
+            kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList());
         if (kSummaryGasRow < summary.Rows())
             PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
         for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
@@ -129,9 +132,12 @@ void ReportBody::printLogProperties(const CellTable& summary)
 {
     const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) {
-        return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
-    });
+    FitColumns(
+        mSurface, mLayout, summary.Rows() - 1,
+        [&](int index) {
+            return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
+        },
+        heading);
     mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
     PrintTitleRow(mSurface, mLayout, heading);
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
@@ -171,7 +177,9 @@ void ReportBody::PrintEventList()
             mLayout.ColumnAlign[col] = codeOf(events.ColAlignment(col));
     };
     alignData();
-    FitColumns(mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); });
+    FitColumns(
+        mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); },
+        textsOf(events, 0, cols));
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
@@ -206,7 +214,9 @@ void ReportBody::PrintLatest()
     PrintBlankRow(mSurface, mLayout);
 
     const QList<int> cols = columnRange(10);
-    FitColumns(mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); });
+    FitColumns(
+        mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
+        textsOf(grid, 0, cols));
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
@@ -250,7 +260,8 @@ void ReportBody::PrintHistory()
             return {GetResString(Text::Property), QString(), GetResString(Text::Value)};
         return {summary.text(row, 0), QString(), summary.text(row, 1)};
     };
-    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) { return propertyRow(1 + index); });
+    FitColumns(
+        mSurface, mLayout, summary.Rows() - 1, [&](int index) { return propertyRow(1 + index); }, propertyRow(0));
     PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
@@ -312,8 +323,9 @@ void ReportBody::PrintHistory()
         mLayout.ColumnAlign[2] = PrintLeft;
     };
     alignData();
-    FitColumns(mSurface, mLayout, count * rowsPerTest,
-               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); });
+    FitColumns(
+        mSurface, mLayout, count * rowsPerTest,
+        [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles);
 
     bool firstPage = true;
     const PagedTable paged{
