@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace kt410 {
 namespace {
@@ -21,7 +22,8 @@ constexpr double kMarkHalfWidth = 41.5;
 constexpr double kMarkHeight = 110;
 constexpr double kLabelAboveMark = 240;
 constexpr double kLabelBelowMark = 120;
-constexpr double kLabelGap = 60; ///< between two labels of marks in a row
+constexpr double kLabelGap = 60;     ///< between two labels of marks in a row
+constexpr double kAxisLabelGap = 60; ///< between a time label and a value label that it was moved away from
 
 constexpr double kTitleDistance = 1.5; ///< from the plot, in lines
 constexpr double kGridFade = 0.8;
@@ -29,6 +31,12 @@ constexpr double kMarkFontReduction = 3.5; ///< in points
 constexpr QColor kSampleLabelColor(1, 0, 0);
 
 enum class Pointing { Down, Up };
+
+/// A label and the line box that it is printed in.
+struct PlacedText {
+    QString text;
+    QRectF box;
+};
 
 class GraphPainter {
 public:
@@ -55,6 +63,9 @@ private:
     void drawTitles();
     void drawTimeAxis();
     void drawValueGrid();
+    std::vector<PlacedText> valueLabels(int series) const;
+    std::vector<QRectF> visibleValueLabels() const;
+    std::optional<double> clearOfValueLabels(QRectF box, double x, const std::vector<QRectF>& values) const;
     void drawValueLabels(int series);
     void DrawEventMark(QPointF apex, Pointing pointing, const QColor& color);
 
@@ -134,6 +145,8 @@ void GraphPainter::drawTimeAxis()
     const GraphRange window = mLayout.timeRange();
     const int divisions = GraphLayout::kDivisions * mModel.Zoom();
     const int step = std::max(roundToEven(double(mModel.SampleCount()) / divisions), 1);
+    const std::vector<QRectF> values = visibleValueLabels();
+    const double top = mPlot.bottom() + twips(kTimeLabelDrop);
     double takenUpTo = mLayout.area().left();
     for (int i = 0; i < mModel.SampleCount(); i += step) {
         const double seconds = mModel.Seconds(i);
@@ -141,16 +154,51 @@ void GraphPainter::drawTimeAxis()
             continue;
         const double x = mLayout.xPos(seconds);
         const QString label = formatDate(mModel.valueX(i), kGraphTimePattern);
-        const double left = centredLeft(label, x);
-        if (left <= takenUpTo)
+        const std::optional<double> left =
+            clearOfValueLabels(QRectF(centredLeft(label, x), top, TextWidth(label), mMetrics.height()), x, values);
+        if (!left || *left <= takenUpTo)
             continue;
-        takenUpTo = left + TextWidth(label) * (1 + 1.0 / 16);
+        takenUpTo = *left + TextWidth(label) * (1 + 1.0 / 16);
 
         drawLine({x, mPlot.bottom(), x, mPlot.bottom() + twips(kTimeTick)}, scalePen());
-        print(label, left, mPlot.bottom() + twips(kTimeLabelDrop), mModel.ScaleColor);
+        print(label, *left, top, mModel.ScaleColor);
         if (seconds != window.min && seconds != window.max)
             drawLine({x, mPlot.top(), x, mPlot.bottom()}, gridPen());
     }
+}
+
+/// The boxes of the labels of every visible series.
+std::vector<QRectF> GraphPainter::visibleValueLabels() const
+{
+    std::vector<QRectF> boxes;
+    for (int i = 0; i < mModel.SampleDataCount(); ++i) {
+        if (!mModel.series(i).Visible)
+            continue;
+        for (const PlacedText& label : valueLabels(i))
+            boxes.push_back(label.box);
+    }
+    return boxes;
+}
+
+/// Where a time label in `box`, for the tick at `x`, starts clear of the value labels. At an end of the time axis
+/// it would run into the lowest value label beside the plot: it moves away from that label as far as it must, while
+/// it still spans its tick and stays in the area; none where it cannot.
+std::optional<double> GraphPainter::clearOfValueLabels(QRectF box, double x, const std::vector<QRectF>& values) const
+{
+    const double gap = twips(kAxisLabelGap);
+    for (const QRectF& value : values) {
+        if (!box.intersects(value))
+            continue;
+        if (value.center().x() > x)
+            box.moveRight(value.left() - gap);
+        else
+            box.moveLeft(value.right() + gap);
+    }
+    const QRectF area = mLayout.area();
+    const bool clear = std::ranges::none_of(values, [&](const QRectF& value) { return box.intersects(value); });
+    if (!clear || x < box.left() || x > box.right() || box.left() < area.left() || box.right() > area.right())
+        return std::nullopt;
+    return box.left();
 }
 
 void GraphPainter::drawValueGrid()
@@ -163,18 +211,29 @@ void GraphPainter::drawValueGrid()
     }
 }
 
-void GraphPainter::drawValueLabels(int series)
+/// The name of a series over its column, then the value at each division, right-aligned in the column.
+std::vector<PlacedText> GraphPainter::valueLabels(int series) const
 {
     const GraphSeries& data = mModel.series(series);
     const GraphLayout::ValueAxis axis = mLayout.axis(series);
-    print(data.Name, axis.labelRight - TextWidth(data.Name), mLayout.area().top() + twips(kNameTop), data.Color);
-
+    std::vector<PlacedText> labels;
+    const auto place = [&](const QString& text, double top) {
+        const double width = TextWidth(text);
+        labels.push_back({text, QRectF(axis.labelRight - width, top, width, mMetrics.height())});
+    };
+    place(data.Name, mLayout.area().top() + twips(kNameTop));
     const int steps = axis.PosYStp() == 0 ? 0 : GraphLayout::kDivisions;
     for (int i = 0; i <= steps; ++i) {
         const double value = axis.range.min + i * axis.PosYStp();
-        const QString text = formatNumber(float(value), data.Format);
-        print(text, axis.labelRight - TextWidth(text), mLayout.yPos(value, series) - mMetrics.height() / 2, data.Color);
+        place(formatNumber(float(value), data.Format), mLayout.yPos(value, series) - mMetrics.height() / 2);
     }
+    return labels;
+}
+
+void GraphPainter::drawValueLabels(int series)
+{
+    for (const PlacedText& label : valueLabels(series))
+        print(label.text, label.box.left(), label.box.top(), mModel.series(series).Color);
 }
 
 void GraphPainter::DrawSamples()

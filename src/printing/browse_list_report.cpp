@@ -64,12 +64,15 @@ void ReportBody::PrintBrowseList()
     if (!mSurface.isPrinter() && list.previewRows > 0 && trend && trend->DataCount() > list.previewRows)
         count = std::min(count, list.previewRows);
 
-    FitColumns(mSurface, mLayout, count, [&](int index) {
-        const int row = firstRow + index;
-        alignData();
-        alignRow(row);
-        return textsOf(grid, row, cols);
-    });
+    FitColumns(
+        mSurface, mLayout, count,
+        [&](int index) {
+            const int row = firstRow + index;
+            alignData();
+            alignRow(row);
+            return textsOf(grid, row, cols);
+        },
+        titles);
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <map>
+
 namespace kt410 {
 namespace {
 
@@ -14,6 +16,8 @@ constexpr double kRestartByWidth = 0.1;
 constexpr double kTitleSize = 12;
 constexpr double kTextSize = 9;
 constexpr double kSmallestSize = 2;
+/// A table widens a column whose cells would print smaller than this before it widens any to the surface's size.
+constexpr double kLeastReadingSize = 8;
 constexpr double kRightAlignedEnd = 0.8;
 constexpr double kHeaderRightMargin = 300;
 
@@ -85,6 +89,166 @@ CellPlace placeOf(const ReportSurface& surface, const ColumnLayout& layout, cons
         room = (next < count ? layout.ColumnX[next] : std::max(start + width, surface.ScaleWidth())) - start;
     }
     return {code, room - gap};
+}
+
+/// The column after the last that a cell's room reaches: the next cell with a text for a left-aligned text, which
+/// may be `used`, the page beside the table, when it runs on to the page's edge.
+int roomEnd(const ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells, int count, int k,
+            int code, int used)
+{
+    if (code != PrintLeft)
+        return k + 1;
+    int next = k + 1;
+    while (next < count && cells[next].isEmpty())
+        ++next;
+    if (next < count)
+        return next;
+    return surface.ScaleWidth() > layout.ColumnX[k + 1] ? used + 1 : k + 1;
+}
+
+/// Columns from `first` to before `end`, where column `used` is the page beside the table.
+struct Span {
+    int first = 0;
+    int end = 0;
+
+    bool contains(int col) const { return first <= col && col < end; }
+    auto operator<=>(const Span&) const = default;
+};
+
+/// What the cells of a table ask of its widths: the width that each column lacks for its cells at the surface's
+/// size and at the least size of a reading, the columns over which its lacking cells run, and what each span of
+/// columns could give up at the surface's size.
+struct WidthNeeds {
+    explicit WidthNeeds(int used) : lack(used + 1), leastLack(used + 1), lackEnd(used + 1) {}
+
+    bool any() const
+    {
+        const auto positive = [](double width) { return width > 0; };
+        return std::ranges::any_of(lack, positive) || std::ranges::any_of(leastLack, positive);
+    }
+
+    std::vector<double> lack;
+    std::vector<double> leastLack;
+    std::vector<int> lackEnd;
+    std::map<Span, double> spare;
+};
+
+/// A title asks only for the width that brings it up to the least size of a reading: above that it is drawn
+/// smaller on its own, as before.
+enum class Asks { Everything, LeastSize };
+
+void measureRow(const ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells, int used,
+                WidthNeeds& needs, Asks asks = Asks::Everything)
+{
+    const double gap = gapOf(surface);
+    const double size = surface.font().pointSizeF();
+    // A text's width grows nearly in proportion to its size.
+    const double least = std::min(1.0, kLeastReadingSize / size);
+    const int count = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
+    for (int k = 0; k < count; ++k) {
+        if (cells[k].isEmpty())
+            continue;
+        const CellPlace place = placeOf(surface, layout, cells, count, k, gap);
+        // A right-aligned text ends at 0.8 of its column: the column grows by more than its text.
+        const double share = place.code == PrintRight ? kRightAlignedEnd : 1;
+        const double width = surface.TextWidth(cells[k]);
+        const double lacking = (width - place.room) / share;
+        const double leastLacking = (width * least - place.room) / share;
+        const Span span{k, roomEnd(surface, layout, cells, count, k, place.code, used)};
+        // A widened column takes a gap more than its cells need, as one that gives width keeps.
+        if (leastLacking > 0)
+            needs.leastLack[k] = std::max(needs.leastLack[k], leastLacking + gap / share);
+        if (lacking > 0 && asks == Asks::Everything) {
+            needs.lack[k] = std::max(needs.lack[k], lacking + gap / share);
+            needs.lackEnd[k] = std::max(needs.lackEnd[k], span.end);
+            continue;
+        }
+        const double giving = std::max(0.0, -lacking - gap / share);
+        const auto [spare, added] = needs.spare.try_emplace(span, giving);
+        spare->second = std::min(spare->second, giving);
+    }
+}
+
+/// Widens column `col` by up to `width`, first from the page beside the table, then from the nearest columns that
+/// fit. A column gives only what the cells whose room it is part of can spare; the columns that the lacking cells
+/// already run over give nothing, as their width would not help.
+void widen(std::vector<double>& widths, WidthNeeds& needs, int col, double width)
+{
+    const int used = int(widths.size()) - 1;
+    std::vector<int> donors = {used};
+    for (int distance = 1; distance <= used; ++distance) {
+        for (const int donor : {col + distance, col - distance}) {
+            if (donor >= 0 && donor < used)
+                donors.push_back(donor);
+        }
+    }
+    const Span lacking{col, std::max(col + 1, needs.lackEnd[col])};
+    for (const int donor : donors) {
+        if (width <= 0)
+            break;
+        if (lacking.contains(donor) || needs.lack[donor] > 0)
+            continue;
+        double given = std::min(width, widths[donor]);
+        for (const auto& [span, spare] : needs.spare) {
+            if (span.contains(donor) && !span.contains(col))
+                given = std::min(given, spare);
+        }
+        if (given <= 0)
+            continue;
+        for (auto& [span, spare] : needs.spare) {
+            if (span.contains(donor) && !span.contains(col))
+                spare -= given;
+        }
+        widths[donor] -= given;
+        widths[col] += given;
+        width -= given;
+    }
+}
+
+/// Gives a column whose cells would be drawn smaller than the surface's size the width that the page beside the
+/// table and the other columns leave unused: first as much as brings every column up to the least size of a
+/// reading, then up to the surface's size. The columns that fit keep their size, and their titles too, which are
+/// measured centred. A table whose cells all fit keeps its columns.
+void giveUnusedWidth(const ReportSurface& surface, ColumnLayout& layout, int count,
+                     const std::function<QStringList(int index)>& row, const QStringList& titles)
+{
+    int used = std::min<int>(int(titles.size()), ColumnLayout::kColumns);
+    std::vector<QStringList> rows;
+    rows.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        rows.push_back(row(index));
+        used = std::max(used, std::min<int>(int(rows.back().size()), ColumnLayout::kColumns));
+    }
+    WidthNeeds needs(used);
+    for (int index = 0; index < count; ++index) {
+        row(index);
+        measureRow(surface, layout, rows[index], used, needs);
+    }
+    ColumnLayout centred = layout;
+    centred.setAlign(PrintCentred);
+    measureRow(surface, centred, titles, used, needs, Asks::LeastSize);
+    if (used == 0 || !needs.any())
+        return;
+
+    std::vector<double> widths(used + 1);
+    for (int col = 0; col < used; ++col)
+        widths[col] = layout.ColumnX[col + 1] - layout.ColumnX[col];
+    widths[used] = std::max(0.0, surface.ScaleWidth() - layout.ColumnX[used]);
+    // In rounds, so that where the others cannot give every lacking column all it lacks, each gets a like share.
+    const std::vector<double> before = widths;
+    const auto share = [&](const std::vector<double>& lack) {
+        constexpr int kRounds = 8;
+        for (int round = 1; round <= kRounds; ++round) {
+            for (int col = 0; col < used; ++col) {
+                if (lack[col] > 0)
+                    widen(widths, needs, col, lack[col] * round / kRounds - (widths[col] - before[col]));
+            }
+        }
+    };
+    share(needs.leastLack);
+    share(needs.lack);
+    for (int col = 0; col < used; ++col)
+        layout.ColumnX[col + 1] = layout.ColumnX[col] + widths[col];
 }
 
 } // namespace
@@ -178,9 +342,10 @@ void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QSt
 }
 
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
-                const std::function<QStringList(int index)>& row)
+                const std::function<QStringList(int index)>& row, const QStringList& titles)
 {
     layout.ColumnSize.fill(0);
+    giveUnusedWidth(surface, layout, count, row, titles);
     const double gap = gapOf(surface);
     for (int index = 0; index < count; ++index) {
         const QStringList cells = row(index);

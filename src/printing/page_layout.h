@@ -57,9 +57,12 @@ void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringL
 void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
 /// Gives each column of a table one size, so that its rows never mix sizes: the largest, up to the surface's, at
 /// which every one of its cells fits. `row` gives the cells of each of the `count` rows under the titles, after
-/// setting the codes with which that row is printed.
+/// setting the codes with which that row is printed. Before that, a column whose cells would be drawn smaller takes
+/// the width that the page beside the table and the other columns leave unused, first up to 8 points, then up to the
+/// surface's size; a column that gives width keeps room for its cells and for its title in `titles` at the
+/// surface's size. A table whose cells all fit keeps its columns.
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
-                const std::function<QStringList(int index)>& row);
+                const std::function<QStringList(int index)>& row, const QStringList& titles = {});
 /// A row of one empty text.
 void PrintBlankRow(ReportSurface& surface, const ColumnLayout& layout);
 /// A line across the page 30 twips below the current position, where the next row then starts.

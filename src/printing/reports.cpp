@@ -98,8 +98,10 @@ void ReportBody::PrintProperty()
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
-                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); });
+        FitColumns(
+            mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+            [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
+            kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList());
         if (kSummaryGasRow < summary.Rows())
             PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
         for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
@@ -122,7 +124,8 @@ void ReportBody::printProperties(const CellTable& summary, int rows, ValueColumn
             cells.insert(1, QString());
         return cells;
     };
-    FitColumns(mSurface, mLayout, rows - 1, [&](int index) { return propertyRow(1 + index); });
+    FitColumns(
+        mSurface, mLayout, rows - 1, [&](int index) { return propertyRow(1 + index); }, propertyRow(0));
     PrintTitleRow(mSurface, mLayout, propertyRow(0));
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
@@ -134,9 +137,12 @@ void ReportBody::printLogProperties(const CellTable& summary)
 {
     const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    FitColumns(mSurface, mLayout, summary.Rows() - 1, [&](int index) {
-        return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
-    });
+    FitColumns(
+        mSurface, mLayout, summary.Rows() - 1,
+        [&](int index) {
+            return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
+        },
+        heading);
     mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
     PrintTitleRow(mSurface, mLayout, heading);
     mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
@@ -176,7 +182,9 @@ void ReportBody::PrintEventList()
             mLayout.ColumnAlign[col] = codeOf(events.ColAlignment(col));
     };
     alignData();
-    FitColumns(mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); });
+    FitColumns(
+        mSurface, mLayout, events.Rows() - 1, [&](int index) { return textsOf(events, 1 + index, cols); },
+        textsOf(events, 0, cols));
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =
@@ -211,7 +219,9 @@ void ReportBody::PrintLatest()
     PrintBlankRow(mSurface, mLayout);
 
     const QList<int> cols = columnRange(10);
-    FitColumns(mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); });
+    FitColumns(
+        mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
+        textsOf(grid, 0, cols));
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
@@ -305,8 +315,9 @@ void ReportBody::PrintHistory()
         mLayout.ColumnAlign[2] = PrintLeft;
     };
     alignData();
-    FitColumns(mSurface, mLayout, count * rowsPerTest,
-               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); });
+    FitColumns(
+        mSurface, mLayout, count * rowsPerTest,
+        [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles);
 
     bool firstPage = true;
     const PagedTable paged{

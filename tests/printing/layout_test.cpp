@@ -1,7 +1,12 @@
+#include "history_views/latest_page.h"
 #include "printing/print_fixture.h"
+#include "sample_data/sample_folder.h"
 
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
+#include <map>
 #include <set>
 
 namespace kt410 {
@@ -312,44 +317,51 @@ TEST_F(PrintTest, ATableReportUnderlinesTheTablesAlarmRowAndPrintsItsColumnsInIt
     EXPECT_TRUE(line.contains(QRegularExpression(R"(R0001\s+c6\s+c5)"))) << line.toStdString();
 }
 
-// A text that would reach into the next column is drawn smaller, and whole.
+// A text that would reach into the next column, when the page has too little width to give it, is drawn smaller,
+// and whole.
 TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
 {
-    sample::LogWriter own(run, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ",
-                                .StationID = "STATION-WITH-A-LONG-NAME",
-                                .UserID = "USER-WITH-A-LONG-NAME"});
+    const QString user = "USER-WITH-A-MUCH-LONGER-NAME";
+    const QString station = "STATION-WITH-A-MUCH-LONGER-NAME";
+    sample::LogWriter own(run, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ", .StationID = station, .UserID = user});
     const LogRef log = own.snapShot(kDay, 12);
     PrintRequest request = requestFor(log);
     auto table = std::make_shared<CellTable>(
         QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "g2", "g3", "g4", "g5", "g6"});
-    table->addRow({"1", "USER-WITH-A-LONG-NAME", "STATION-WITH-A-LONG-NAME", "12/31/2024 11:59:59 PM", "100.000 %LEL",
-                   "-----", "-----", "-----", "-----", "-----"});
+    const QString reading = "100.000 %LEL";
+    table->addRow({"1", user, station, "12/31/2024 11:59:59 PM", reading, reading, reading, reading, reading, reading});
     request.table = table;
     const std::optional<PrintedDocument> printed = print(request);
     ASSERT_TRUE(printed);
 
-    const auto only = [&](const QString& text) {
-        const std::vector<PdfWord> words = printed->wordsOf(0, text);
-        EXPECT_FALSE(words.empty()) << text.toStdString() << " is not printed whole";
-        return words.empty() ? QRectF() : words.back().box;
-    };
-    // The columns keep their places: 10 mm margins, then fractions of what lies between them.
+    // The cells in their order, each whole, clear of the next, and on the paper within its margins.
+    const std::vector<PdfWord> numbers = printed->wordsOf(0, "1");
+    ASSERT_FALSE(numbers.empty());
+    std::vector<PdfWord> row;
+    for (const PdfWord& word : printed->words.at(0)) {
+        if (std::abs(word.box.center().y() - numbers.back().box.center().y()) < 2)
+            row.push_back(word);
+    }
+    std::ranges::sort(row, {}, [](const PdfWord& word) { return word.box.left(); });
+    QStringList texts;
+    for (const PdfWord& word : row)
+        texts += word.text;
+    EXPECT_EQ(texts.join(u' '), table->rowTexts(1).join(u' '));
+    for (size_t i = 1; i < row.size(); ++i)
+        EXPECT_LT(row[i - 1].box.right(), row[i].box.left()) << row[i].text.toStdString();
     const double margin = 10 / 25.4 * 72;
-    const auto at = [&](double fraction) { return margin + fraction * (printed->pageSize.width() - 2 * margin); };
-    const auto expectWithin = [&](const QRectF& box, double from, double to) {
-        EXPECT_GE(box.left(), at(from) - 0.5);
-        EXPECT_LT(box.right(), at(to));
-    };
-    expectWithin(only("USER-WITH-A-LONG-NAME"), 0.05, 0.17);
-    expectWithin(only("STATION-WITH-A-LONG-NAME"), 0.17, 0.29);
-    expectWithin(only("12/31/2024").united(only("PM")), 0.29, 0.43);
-    expectWithin(only("100.000").united(only("%LEL")), 0.43, 0.52);
+    EXPECT_GE(row.front().box.left(), margin - 0.5);
+    EXPECT_LE(row.back().box.right(), printed->pageSize.width() - margin);
 
     // A text drawn smaller stays on the line of its row. The PDF tools box a word from its font's ascent to its
     // descent, so the baseline lies a fixed share of the box's height above its bottom.
+    const auto only = [&](const QString& text) {
+        const std::vector<PdfWord> words = printed->wordsOf(0, text);
+        return words.empty() ? QRectF() : words.back().box;
+    };
     const auto baseline = [](const QRectF& box) { return box.bottom() - 0.19 * box.height(); };
-    const QRectF fullSize = only("-----");
-    for (const QString shrunk : {"USER-WITH-A-LONG-NAME", "STATION-WITH-A-LONG-NAME"}) {
+    const QRectF fullSize = only("%LEL");
+    for (const QString& shrunk : {user, station}) {
         EXPECT_LT(only(shrunk).height(), fullSize.height()) << shrunk.toStdString();
         EXPECT_NEAR(baseline(only(shrunk)), baseline(fullSize), 0.3) << shrunk.toStdString();
     }
@@ -364,8 +376,8 @@ TEST_F(PrintTest, EveryCellOfAColumnIsPrintedInTheSizeOfItsWidestOnEveryPage)
     const std::shared_ptr<CellTable> table = longTable(titles, kRows, 1);
     for (int row = 1; row <= kRows; ++row)
         table->at(row, 2).text = QString("U%1").arg(row, 4, 10, QChar('0'));
-    // Only the last row's user needs a smaller size.
-    const QString wide = "USER-WITH-A-LONG-NAME";
+    // Only the last row's user needs a smaller size, wider than the page has room for.
+    const QString wide = "USER-" + QString(100, u'W');
     table->at(kRows, 2).text = wide;
     const std::optional<PrintedDocument> printed = print({.DataType = LogKind::LastCalibration, .table = table});
     ASSERT_TRUE(printed);
@@ -381,8 +393,10 @@ TEST_F(PrintTest, EveryCellOfAColumnIsPrintedInTheSizeOfItsWidestOnEveryPage)
         return {};
     };
     const auto [widestPage, widest] = find(wide);
-    const double margin = 10 / 25.4 * 72;
-    EXPECT_LT(widest.right(), margin + 0.27 * (printed->pageSize.width() - 2 * margin));
+    // Clear of the station in its row.
+    const std::vector<PdfWord> stations = printed->wordsOf(widestPage, "c3");
+    ASSERT_FALSE(stations.empty());
+    EXPECT_LT(widest.right(), stations.back().box.left());
     for (const QString user : {"U0001", "U0002", "U0159"}) {
         SCOPED_TRACE(user.toStdString());
         const auto [page, box] = find(user);
@@ -393,6 +407,91 @@ TEST_F(PrintTest, EveryCellOfAColumnIsPrintedInTheSizeOfItsWidestOnEveryPage)
     }
     // The other columns keep their size.
     EXPECT_GT(find("R0001").second.height(), widest.height() * 1.2);
+}
+
+/// The size in points at which a word is printed, from its width against that of the same text at 9 points.
+double pointsOf(const PdfWord& word)
+{
+    // Measured at the resolution of the PDF printer, where no hinting bends the widths.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(device.dotsPerMeterX());
+    const double nine = QFontMetricsF(reportFont(), &device).horizontalAdvance(word.text) * 72 / 1200;
+    return 9 * word.box.width() / nine;
+}
+
+/// Checks that no word under the page header of any page is printed below 8 points, and that the rows of a table
+/// print each column in one size.
+void expectReadable(const PrintedDocument& printed)
+{
+    for (int page = 0; page < int(printed.words.size()); ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page + 1);
+        const std::vector<PdfWord>& words = printed.words[page];
+        ASSERT_FALSE(words.empty());
+        // The header's line starts with the program's name.
+        const double headerBottom = words[0].box.bottom();
+        for (const PdfWord& word : words) {
+            if (word.box.top() > headerBottom) {
+                EXPECT_GE(pointsOf(word), 7.95) << word.text.toStdString();
+            }
+        }
+
+        // The rows of a table start with their number at the left; the n-th words of rows of as many words are the
+        // same column.
+        std::vector<std::vector<PdfWord>> rows;
+        for (const PdfWord& number : words) {
+            bool isNumber = false;
+            number.text.toInt(&isNumber);
+            if (!isNumber || number.box.left() > 60 || number.box.top() < headerBottom)
+                continue;
+            std::vector<PdfWord>& row = rows.emplace_back();
+            for (const PdfWord& word : words) {
+                if (std::abs(word.box.center().y() - number.box.center().y()) < 1)
+                    row.push_back(word);
+            }
+            std::ranges::sort(row, {}, [](const PdfWord& word) { return word.box.left(); });
+        }
+        for (const std::vector<PdfWord>& row : rows) {
+            if (row.size() != rows[0].size())
+                continue;
+            for (size_t col = 0; col < row.size(); ++col) {
+                EXPECT_NEAR(pointsOf(row[col]), pointsOf(rows[0][col]), 0.1)
+                    << row[col].text.toStdString() << " beside " << rows[0][col].text.toStdString();
+            }
+        }
+    }
+}
+
+// A report's dates are printed whole at a size that reads beside its other text: a column whose cells would be
+// drawn smaller takes the width that the others and the page leave unused.
+TEST_F(PrintTest, TheReadingsOfEveryReportWithDatesPrintAtEightPointsOrMoreInOneSizeForEachColumn)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run);
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        std::vector<std::pair<QString, PrintRequest>> requests;
+        for (const LogRef& log : {logs.leakCheck, logs.bumpTests, logs.calibrations, logs.powerEvents, logs.alarmEvents,
+                                  logs.troubleEvents}) {
+            requests.emplace_back(QString("kind %1").arg(int(log.Types)), requestFor(log));
+        }
+        LatestPage latest(context, [] { return false; });
+        QObject::connect(&latest, &LatestPage::printRequested,
+                         [&](const PrintRequest& request) { requests.emplace_back("latest", request); });
+        latest.ShowLatestHist();
+        latest.show();
+        for (const QString half : {"optHistory", "optBumpHistory"}) {
+            click(latest.findChild<QRadioButton*>(half + "1"));
+            click(latest.findChild<QPushButton*>(half == "optHistory" ? "cmdLastCal" : "cmdLastBump"));
+        }
+        ASSERT_EQ(requests.size(), 8);
+
+        for (const auto& [name, request] : requests) {
+            SCOPED_TRACE((language + ", " + name).toStdString());
+            const std::optional<PrintedDocument> printed = print(request);
+            ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+            expectReadable(*printed);
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "printing/print_fixture.h"
 
 #include "foundation/dates.h"
+#include "graph/graph_painter.h"
 #include "navigator/log_detail.h"
 #include "records/log_kinds.h"
 #include "support/table_lines.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 
 namespace kt410 {
 namespace {
@@ -158,6 +162,72 @@ TEST_F(PrintTest, TheGraphReportDrawsTheTrendWithoutMarksAndTitlesWhatItPlots)
     EXPECT_THAT(printed->text(), HasText("Avg"));
     // The event is in the property block's count, but has no mark on the graph.
     EXPECT_THAT(printed->text(), testing::Not(HasText("WARNING")));
+}
+
+/// Checks that a graph's time labels stay clear of every other text, that `count` of them are printed, and that each
+/// stands centred on its tick but those at the ends of the axis, which still span theirs. The ticks are evenly
+/// spaced, and the first and last fall on the ends of the axis.
+void expectClearTimeLabels(const std::vector<PdfWord>& words, int count)
+{
+    // A label is a day without its year, then the time.
+    static const QRegularExpression day(R"(^\d\d/\d\d$)");
+    std::vector<QRectF> labels;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (!day.match(words[i].text).hasMatch())
+            continue;
+        const QRectF label = words[i].box.united(words[i + 1].box);
+        labels.push_back(label);
+        for (size_t other = 0; other < words.size(); ++other) {
+            if (other != i && other != i + 1 && label.intersects(words[other].box))
+                ADD_FAILURE() << words[other].text.toStdString() << " lies over the time label "
+                              << words[i].text.toStdString() << " " << words[i + 1].text.toStdString();
+        }
+    }
+    ASSERT_EQ(int(labels.size()), count);
+    std::ranges::sort(labels, {}, [](const QRectF& label) { return label.left(); });
+    const double step = labels[2].center().x() - labels[1].center().x();
+    for (int i = 1; i < count - 1; ++i)
+        EXPECT_NEAR(labels[i].center().x(), labels[1].center().x() + (i - 1) * step, 0.5) << i;
+    for (const int end : {0, count - 1}) {
+        const double tick = labels[1].center().x() + (end - 1) * step;
+        EXPECT_LT(labels[end].left(), tick) << end;
+        EXPECT_GT(labels[end].right(), tick) << end;
+    }
+}
+
+// At the ends of the time axis a label would run into the lowest value label beside the plot, on either side.
+TEST_F(PrintTest, TheTimeLabelsOfAGraphStayClearOfItsValueLabelsOnPaperAndOnTheScreen)
+{
+    // With 481 samples the axis has a place for a label at every 48th: at both ends, and nine between, of which
+    // every other is left out for room.
+    constexpr int kSamples = 481;
+    constexpr int kLabels = 6;
+    GraphModel graph;
+    graph.AddSample("CH4", Qt::blue, "##0.0");
+    graph.AddSample("O2", Qt::red, "##0.0");
+    for (int i = 0; i < kSamples; ++i) {
+        graph.setValueX(i, at(2024, 3, 5, 8).addSecs(10 * i));
+        graph.setValueY(0, i, float(i % 2 + 1));
+        graph.setValueY(1, i, float(i % 2 + 20));
+    }
+    graph.setSampleCount(kSamples);
+
+    // The page of a report, and the screen at its resolution, with a unit for each pixel.
+    for (const int dpi : {1200, 96}) {
+        SCOPED_TRACE(dpi);
+        const QString path = pdfFolder.filePath(QString("graph-%1.pdf").arg(dpi));
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(dpi);
+            QPainter painter(&pdf);
+            QFont font = reportFont();
+            font.setBold(true);
+            painter.setFont(font);
+            const GraphSurface surface = dpi == 96 ? GraphSurface::screen() : GraphSurface::paper(pdf);
+            paintGraph(painter, QRectF(0.1 * dpi, 0.1 * dpi, 7.5 * dpi, 3.5 * dpi), graph, surface);
+        }
+        expectClearTimeLabels(PrintedDocument::read(path).words.at(0), kLabels);
+    }
 }
 
 TEST_F(PrintTest, AnAlarmTrendsGraphLabelsTheAlarmMomentOnlyWhenItHasSamplesAfterIt)
