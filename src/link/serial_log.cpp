@@ -31,7 +31,7 @@ void SerialLog::add(const QString& text)
 {
     QFile file(joinPath(mRun.gProgramFolder, kSerialLogFileName));
     if (file.open(QIODevice::Append | QIODevice::Unbuffered))
-        file.write((formatDate(mRun.clock->now(), u"hh:nn:ss ") + text + "\r\n").toUtf8());
+        file.write((formatDate(mClock.now(), u"hh:nn:ss ") + text + "\r\n").toUtf8());
 }
 
 void SerialLog::addSent(const QByteArray& frame)

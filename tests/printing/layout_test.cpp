@@ -315,9 +315,10 @@ TEST_F(PrintTest, ATableReportUnderlinesTheTablesAlarmRowAndPrintsItsColumnsInIt
 // A text that would reach into the next column is drawn smaller, and whole.
 TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
 {
-    sample::LogWriter own(run, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ",
-                                .StationID = "STATION-WITH-A-LONG-NAME",
-                                .UserID = "USER-WITH-A-LONG-NAME"});
+    sample::LogWriter own(run, services,
+                          {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ",
+                           .StationID = "STATION-WITH-A-LONG-NAME",
+                           .UserID = "USER-WITH-A-LONG-NAME"});
     const LogRef log = own.snapShot(kDay, 12);
     PrintRequest request = requestFor(log);
     auto table = std::make_shared<CellTable>(

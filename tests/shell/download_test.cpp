@@ -262,12 +262,12 @@ TEST_F(ManualDownload, APowerOffAfterTheInstrumentHasGoneSaysSo)
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
     sample::ImageBuilder image;
     image.addHistoryBlock({}, {{.before = 48, .after = 50}});
     image.save(workspace.path("image"));
     const auto store = [&](StoredKind kind) {
-        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run);
+        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run, workspace.services);
     };
 
     EXPECT_TRUE(store(StoredKind::IntervalTrend));
@@ -414,8 +414,8 @@ const RunFault kRunFaults[] = {
     {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
     {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
     {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},
-    {"ForeignDatabase", [](AutomaticRig& r) { writeFileAtomically(r.run.database->path(), "somebody's letter"); }},
-    {"DatabaseGone", [](AutomaticRig& r) { r.at("MB,R,2000,", 1, [&r] { removeFile(r.run.database->path()); }); }},
+    {"ForeignDatabase", [](AutomaticRig& r) { writeFileAtomically(r.services.database.path(), "somebody's letter"); }},
+    {"DatabaseGone", [](AutomaticRig& r) { r.at("MB,R,2000,", 1, [&r] { removeFile(r.services.database.path()); }); }},
     {"DumpListRefused",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
@@ -559,8 +559,8 @@ TEST_P(TamperedDatabase, FailsTheRunAndSparesTheLoggerUntilADownloadStoresEveryR
     waitForEndOfRun();
 
     EXPECT_EQ(simulator.countRequests("XC,W,"), 0);
-    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(run.database->path() + GetParam().cause)));
-    EXPECT_THAT(serialLog(), HasText(run.database->path() + GetParam().cause));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(services.database.path() + GetParam().cause)));
+    EXPECT_THAT(serialLog(), HasText(services.database.path() + GetParam().cause));
     EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
     EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));
     EXPECT_FALSE(terminated);

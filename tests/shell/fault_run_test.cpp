@@ -180,7 +180,7 @@ struct FaultRig : MainWindowRig {
     {
         simulator.onCarriedOut = [this](const QString& request) {
             if (request == "XC,W,")
-                contentAtClear = contentOf(run.database->path());
+                contentAtClear = contentOf(services.database.path());
         };
     }
 };
@@ -199,8 +199,8 @@ const CleanRun& cleanRun(bool dumpList)
         rig.open();
         rig.waitForRuns(1);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
-        runs[dumpList] = {rig.simulator.requests, contentOf(rig.run.database->path())};
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
+        runs[dumpList] = {rig.simulator.requests, contentOf(rig.services.database.path())};
     }
     return runs[dumpList];
 }
@@ -243,7 +243,7 @@ struct RunFault {
 /// Inserts into the tables of a log's items fail, so that a log would be cut in half unless its header goes too.
 void refuseItems(FaultRig& rig)
 {
-    Database database(rig.run.database->path());
+    Database database(rig.services.database.path());
     for (const QString& table : itemTablesOf(database))
         database.execute(
             QString("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(table));
@@ -251,7 +251,7 @@ void refuseItems(FaultRig& rig)
 
 void acceptItems(FaultRig& rig)
 {
-    Database database(rig.run.database->path());
+    Database database(rig.services.database.path());
     for (const QString& table : itemTablesOf(database))
         database.execute(QString("DROP TRIGGER refuse_%1").arg(table));
 }
@@ -300,7 +300,7 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 
         const bool cleared = rig.simulator.instrument.clearCount > 0;
         EXPECT_TRUE(rig.struck);
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
         if (step.index <= storeIndex) {
             EXPECT_FALSE(cleared) << "cleared although the fault struck before the logs were stored";
         }
@@ -319,8 +319,8 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
         rig.simulator.instrument.poweredOn = true;
         rig.waitForRuns(2);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
-        EXPECT_THAT(differences(clean.content, contentOf(rig.run.database->path())), IsEmpty());
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
+        EXPECT_THAT(differences(clean.content, contentOf(rig.services.database.path())), IsEmpty());
         if (HasFailure())
             break;
     }
