@@ -22,6 +22,7 @@ struct RunState {
     QString gPdfFolder;      ///< KT410_PDF_PRINTER: where the printer "PDF" puts its jobs; no such printer when empty
     QString gRuntimeFolder;  ///< XDG_RUNTIME_DIR, for the lock that keeps a second copy out
     StopPoint gStopPoint;    ///< KT410_STOP_AFTER, a test switch
+    QString gStatementTrace; ///< KT410_TRACE_STATEMENTS, a test switch: the file that the statements are traced to
 
     bool gDebugMode = false;    ///< -DEBUG
     bool gDumpListMode = false; ///< -410

@@ -62,6 +62,7 @@ int runOnlyCopy()
     applyEnvironment(run, QProcessEnvironment::systemEnvironment());
     applyCommandLine(run, QApplication::arguments().mid(1));
     stopDeadAfter(run.gStopPoint);
+    traceStatements(run.gStatementTrace);
 
     SystemDialogs dialogs;
     const auto onlyCopy = claimOnlyCopy(dialogs, run);

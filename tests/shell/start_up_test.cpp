@@ -97,12 +97,15 @@ TEST(Environment, GivesTheRunItsDevicesAndFoldersAndAStopOnlyWhenItIsTwoPositive
     EXPECT_EQ(run.gPdfFolder, "");
     EXPECT_EQ(run.gRuntimeFolder, "");
     EXPECT_EQ(run.gStopPoint.transaction, 0);
+    EXPECT_EQ(run.gStatementTrace, "");
 
     environment.insert("KT410_PORT", "/dev/pts/7");
     environment.insert("KT410_IRDA_PORT", "");
     environment.insert("KT410_PDF_PRINTER", "reports");
     environment.insert("XDG_RUNTIME_DIR", "/run/user/1000");
+    environment.insert("KT410_TRACE_STATEMENTS", "/tmp/trace");
     applyEnvironment(run, environment);
+    EXPECT_EQ(run.gStatementTrace, "/tmp/trace");
     EXPECT_EQ(run.gPortDevice, "/dev/pts/7");
     EXPECT_EQ(run.gInfraredDevice, "");
     EXPECT_EQ(run.gPdfFolder, "reports");
