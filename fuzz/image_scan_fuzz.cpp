@@ -31,7 +31,9 @@ template <typename Collection>
 void scan(const QString& path)
 {
     const RunState run;
-    Collection collection(run);
+    LogDatabase noDatabase; // a scan stores nothing
+    RunServices services(systemClock(), noDatabase);
+    Collection collection(run, services);
     collection.ReadBinaryLog(path);
     if (collection.Count() < 0)
         abort();

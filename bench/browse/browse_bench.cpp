@@ -13,9 +13,9 @@ namespace kt410 {
 namespace {
 
 /// No sample repeats the one before it, so condensing leaves them all.
-LogRef storeTrend(const RunState& run, int samples)
+LogRef storeTrend(sample::SampleFolder& folder, int samples)
 {
-    sample::LogWriter writer(run, {.SerialNo = QString::number(samples)});
+    sample::LogWriter writer(folder.run, folder.services, {.SerialNo = QString::number(samples)});
     sample::TrendData trend{.values = sample::wave(samples, writer.gas, samples / 2, 62)};
     for (int i = 1; i < samples; i += 2)
         trend.values[i] += 3;
@@ -46,13 +46,13 @@ double peakMebibytes()
 void measure()
 {
     const QTemporaryDir folder;
-    RunState run = sample::prepareFolder(folder.path());
-    const LogRef shortTrend = storeTrend(run, 720);
-    const LogRef longTrend = storeTrend(run, sample::kLongTrendSamples);
+    sample::SampleFolder sample(folder.path());
+    const LogRef shortTrend = storeTrend(sample, 720);
+    const LogRef longTrend = storeTrend(sample, sample::kLongTrendSamples);
 
     Settings settings;
     SystemDialogs dialogs;
-    BrowsePage page({settings, run, dialogs});
+    BrowsePage page({settings, sample.run, sample.services, dialogs});
     page.resize(1200, 800);
     const auto compare = [&](const QString& view) {
         const double yardstick = openingSeconds(page, shortTrend);

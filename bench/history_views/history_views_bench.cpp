@@ -42,13 +42,13 @@ int main(int argc, char** argv)
     using namespace kt410;
     const QCoreApplication application(argc, argv);
     const QTemporaryDir folder;
-    const RunState large = sample::prepareFolder(folder.path());
-    sample::writeLargeSampleData(large);
+    sample::SampleFolder large(folder.path());
+    sample::writeLargeSampleData(large.run, large.services);
     // One of the many instruments of the large sample, and the one that has a log of every kind and the long trend.
     for (const QString serialNo : {"410L0100", "410A0001"}) {
         const QString alone = folder.filePath(serialNo + ".mdb");
-        copyInstrument(large.database->path(), alone, serialNo);
+        copyInstrument(large.database.path(), alone, serialNo);
         bench::reportRatio("time line of " + serialNo + ", large database against the instrument alone",
-                           timelineSeconds(large.database->path(), serialNo), timelineSeconds(alone, serialNo), 2);
+                           timelineSeconds(large.database.path(), serialNo), timelineSeconds(alone, serialNo), 2);
     }
 }

@@ -143,8 +143,10 @@ void measure()
 
     RunState run;
     run.gProgramFolder = folder.path();
-    Clock& clock = *run.clock;
-    uclQmif link(run);
+    Clock& clock = systemClock();
+    LogDatabase noDatabase; // the link reads none
+    const RunServices services(clock, noDatabase);
+    uclQmif link(run, services);
     link.setSerialComm(true);
     link.setCommPort(portPath);
     link.setHandshaking(Handshake::Hardware);

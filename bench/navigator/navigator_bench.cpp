@@ -13,11 +13,12 @@ namespace {
 /// A sample data folder, and the Data page on it with all three grouping boxes ticked.
 class Rig {
 public:
-    explicit Rig(sample::SampleLogs (*write)(const RunState&)) : mRun(sample::prepareFolder(mFolder.path()))
+    explicit Rig(sample::SampleLogs (*write)(const RunState&, RunServices&)) : mSample(mFolder.path())
     {
-        write(mRun);
+        write(mSample.run, mSample.services);
         mSettings.dataSelect = {true, true, true};
-        mPage = std::make_unique<DataPage>(AppContext{mSettings, mRun, mDialogs}, DeletionGate());
+        mPage =
+            std::make_unique<DataPage>(AppContext{mSettings, mSample.run, mSample.services, mDialogs}, DeletionGate());
         mPage->resize(1000, 700);
     }
 
@@ -26,7 +27,7 @@ public:
         const QString script = mFolder.filePath("query.sql");
         writeFileAtomically(script, "SELECT Model, SerialNo, StationID, UserID, FolderID, Types FROM Log_head "
                                     "GROUP BY Model, SerialNo, StationID, UserID, FolderID, Types;");
-        return bench::seconds([&] { bench::runSqliteShell(mRun.database->path(), script); }, 10);
+        return bench::seconds([&] { bench::runSqliteShell(mSample.database.path(), script); }, 10);
     }
 
     double openSeconds()
@@ -61,7 +62,7 @@ public:
 
 private:
     QTemporaryDir mFolder;
-    RunState mRun;
+    sample::SampleFolder mSample;
     Settings mSettings;
     SystemDialogs mDialogs;
     std::unique_ptr<DataPage> mPage;

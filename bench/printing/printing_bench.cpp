@@ -14,12 +14,12 @@ namespace kt410 {
 namespace {
 
 /// A month of snapshots under one set of IDs, which the Data View shows and prints as one table.
-PrintRequest storeSnapshots(const RunState& run, int count)
+PrintRequest storeSnapshots(sample::SampleFolder& folder, int count)
 {
-    const auto connection = run.database->connection();
+    const auto connection = folder.database.connection();
     Database& database = *connection;
     Transaction transaction(database);
-    sample::LogWriter writer(run, {.SerialNo = QString::number(count)});
+    sample::LogWriter writer(folder.run, folder.services, {.SerialNo = QString::number(count)});
     writer.database = &database;
     LogRef log;
     const DateTime first = sample::at(2024, 3, 1);
@@ -27,14 +27,14 @@ PrintRequest storeSnapshots(const RunState& run, int count)
         log = writer.snapShot(first.addSecs(300LL * i), float(i % 90));
     transaction.commit();
 
-    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, log);
+    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(folder.run, folder.services, log);
     if (!loaded)
         throw Failure("the snapshots were not stored");
     return {.DataType = log.Types,
             .SeqNo = log.SeqNo,
             .ModelName = log.ModelName,
             .record = loaded->record,
-            .table = browseTable(run, *loaded)};
+            .table = browseTable(folder.database, *loaded)};
 }
 
 struct Printed {
@@ -44,7 +44,7 @@ struct Printed {
 };
 
 /// The whole table report onto the PDF printer, file included.
-Printed printReport(const RunState& run, const QString& pdfFolder, const PrintRequest& request)
+Printed printReport(sample::SampleFolder& folder, const QString& pdfFolder, const PrintRequest& request)
 {
     Printed printed;
     printed.seconds = bench::seconds(
@@ -56,7 +56,7 @@ Printed printReport(const RunState& run, const QString& pdfFolder, const PrintRe
                 job->newPage();
                 ++printed.pages;
             });
-            ReportBody body(request, run, surface);
+            ReportBody body(request, folder.run, folder.services, surface);
             body.PrintHeader();
             body.PrintProperty();
             body.PrintBrowseList();
@@ -70,10 +70,10 @@ void measure()
 {
     const QTemporaryDir folder;
     const QTemporaryDir pdfs;
-    const RunState run = sample::prepareFolder(folder.path());
+    sample::SampleFolder sample(folder.path());
 
-    const Printed few = printReport(run, pdfs.path(), storeSnapshots(run, 400));
-    const Printed many = printReport(run, pdfs.path(), storeSnapshots(run, 8000));
+    const Printed few = printReport(sample, pdfs.path(), storeSnapshots(sample, 400));
+    const Printed many = printReport(sample, pdfs.path(), storeSnapshots(sample, 8000));
     bench::reportRatio(
         QString("print 8,000 snapshots (%1 pages) against 400 (%2 pages), per page").arg(many.pages).arg(few.pages),
         many.perPage(), few.perPage(), 1.5);

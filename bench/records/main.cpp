@@ -19,25 +19,25 @@ namespace {
 constexpr int kRuns = 9;
 
 template <typename Collection>
-void storeKind(const RunState& run, const QString& imagePath, const clsInstrument& instrument)
+void storeKind(sample::SampleFolder& folder, const QString& imagePath, const clsInstrument& instrument)
 {
-    Collection records(run);
+    Collection records(folder.run, folder.services);
     records.ModelName = kModelName;
     if (!records.ReadBinaryLog(imagePath) || records.storeAll(instrument).stored != records.Count())
         throw Failure("not every log was stored");
 }
 
 /// Each run is of another instrument, so that none finds its logs stored already.
-double secondsToStore(const RunState& run, const std::function<void()>& prepare = {})
+double secondsToStore(sample::SampleFolder& folder, const std::function<void()>& prepare = {})
 {
-    const QString imagePath = joinPath(run.gProgramFolder, "KT410.DAT");
+    const QString imagePath = joinPath(folder.run.gProgramFolder, "KT410.DAT");
     clsInstrument instrument;
     int number = 0;
     return bench::seconds(
         [&] {
-            storeKind<clsSnapShots>(run, imagePath, instrument);
-            storeKind<clsTroubleEvents>(run, imagePath, instrument);
-            storeKind<clsPowerEvents>(run, imagePath, instrument);
+            storeKind<clsSnapShots>(folder, imagePath, instrument);
+            storeKind<clsTroubleEvents>(folder, imagePath, instrument);
+            storeKind<clsPowerEvents>(folder, imagePath, instrument);
         },
         kRuns,
         [&] {
@@ -49,9 +49,9 @@ double secondsToStore(const RunState& run, const std::function<void()>& prepare 
 }
 
 /// Inserts every stored row again, naming only the columns that are in use.
-QByteArray insertScript(const RunState& run)
+QByteArray insertScript(LogDatabase& logs)
 {
-    const auto connection = run.database->connection();
+    const auto connection = logs.connection();
     Database& database = *connection;
     QString script = "BEGIN;\n";
     for (const QString table : {"Log_head", "SnapShot", "Trouble_Event", "Power_Event"}) {
@@ -70,21 +70,21 @@ QByteArray insertScript(const RunState& run)
 void measure()
 {
     const QTemporaryDir folder;
-    const RunState empty = sample::prepareFolder(folder.filePath("empty"));
+    sample::SampleFolder empty(folder.filePath("empty"));
     const auto startAfresh = [&] {
-        removeFile(empty.database->path());
-        CreateLogDatabase(empty.database->path());
+        removeFile(empty.database.path());
+        CreateLogDatabase(empty.database.path());
     };
     const double inEmpty = secondsToStore(empty, startAfresh);
 
     const QString scriptPath = folder.filePath("insert.sql");
-    writeFileAtomically(scriptPath, insertScript(empty));
+    writeFileAtomically(scriptPath, insertScript(empty.database));
     const double byShell =
-        bench::seconds([&] { bench::runSqliteShell(empty.database->path(), scriptPath); }, kRuns, startAfresh);
+        bench::seconds([&] { bench::runSqliteShell(empty.database.path(), scriptPath); }, kRuns, startAfresh);
     bench::reportRatio("store a full image / sqlite3 inserting its rows", inEmpty, byShell, 5);
 
-    const RunState large = sample::prepareFolder(folder.filePath("large"));
-    sample::writeLargeSampleData(large);
+    sample::SampleFolder large(folder.filePath("large"));
+    sample::writeLargeSampleData(large.run, large.services);
     bench::reportRatio("store a full image: large database / empty one", secondsToStore(large), inEmpty, 1.5);
 }
 

@@ -115,9 +115,9 @@ bool BrowsePane::showLog(const LogRef& log)
     try {
         const OverridePointer hourglass;
         if (findLogKind(log.Types))
-            loaded = BrowseDatasType::load(mContext.run, log, mLoading);
+            loaded = BrowseDatasType::load(mContext.run, mContext.services, log, mLoading);
         if (loaded)
-            table = browseTable(mContext.run, *loaded, tableOptions());
+            table = browseTable(mContext.services.database, *loaded, tableOptions());
     } catch (const Failure& failure) {
         showNothing();
         mContext.dialogs.error(asker, GetResString(Text::LogOpenFailed, failure.message()));
@@ -309,7 +309,7 @@ void BrowsePane::chkBrowse_Click(int index)
 void BrowsePane::chkEvent_Click()
 {
     // Only an interval trend has this box, and its table needs nothing but the loaded record.
-    ShowBrowseData(browseTable(mContext.run, mBrowseDatas, tableOptions()));
+    ShowBrowseData(browseTable(mContext.services.database, mBrowseDatas, tableOptions()));
     Form_Resize();
 }
 

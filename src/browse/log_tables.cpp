@@ -188,16 +188,16 @@ private:
     QList<QImage> il_leakbar; ///< by level
 };
 
-std::shared_ptr<const Table> eventTable(const RunState& run, const LogRef& log)
+std::shared_ptr<const Table> eventTable(LogDatabase& logs, const LogRef& log)
 {
-    const auto connection = run.database->connection();
+    const auto connection = logs.connection();
     Database& database = *connection;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }
 
 } // namespace
 
-std::shared_ptr<const Table> browseTable(const RunState& run, const BrowseDatasType& log, const TableOptions& options)
+std::shared_ptr<const Table> browseTable(LogDatabase& logs, const BrowseDatasType& log, const TableOptions& options)
 {
     using enum LogKind;
     switch (log.Types) {
@@ -213,7 +213,7 @@ std::shared_ptr<const Table> browseTable(const RunState& run, const BrowseDatasT
     case AlarmEvents:
     case TroubleEvents:
     case PowerEvents:
-    case SensorHistory: return eventTable(run, log);
+    case SensorHistory: return eventTable(logs, log);
     default: return std::make_shared<CellTable>();
     }
 }

@@ -11,7 +11,7 @@ namespace kt410 {
 
 /// The data table of a loaded log, as it is shown and printed. It keeps the record alive. A bar hole has none, and
 /// gives a table without columns. Events and sensor changes are read from the database, which may throw Failure.
-std::shared_ptr<const Table> browseTable(const RunState& run, const BrowseDatasType& log,
+std::shared_ptr<const Table> browseTable(LogDatabase& logs, const BrowseDatasType& log,
                                          const TableOptions& options = {});
 
 /// The summary above `table`, with which it agrees about an interval trend's count and end.

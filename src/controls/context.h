@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/dialogs.h"
+#include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "foundation/settings.h"
 
@@ -12,6 +13,7 @@ namespace kt410 {
 struct AppContext {
     Settings& settings;
     RunState& run;
+    RunServices& services;
     Dialogs& dialogs;
 };
 

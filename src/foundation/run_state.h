@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/log_database.h"
-#include "platform/clock.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -11,7 +9,8 @@ namespace kt410 {
 /// In the program folder.
 inline constexpr char kSerialLogFileName[] = "SerialLog.log";
 
-/// The paths and switches of this run, its log database and its clock. Nothing here is saved.
+/// The paths and switches of this run, to be copied freely; its clock and its log database are RunServices. Nothing
+/// here is saved.
 struct RunState {
     QString gProgramFolder; ///< the current folder at the start
     QString gBaseFolderArg; ///< -D:
@@ -23,6 +22,7 @@ struct RunState {
     QString gPdfFolder;      ///< KT410_PDF_PRINTER: where the printer "PDF" puts its jobs; no such printer when empty
     QString gRuntimeFolder;  ///< XDG_RUNTIME_DIR, for the lock that keeps a second copy out
     StopPoint gStopPoint;    ///< KT410_STOP_AFTER, a test switch
+    QString gStatementTrace; ///< KT410_TRACE_STATEMENTS, a test switch: the file that the statements are traced to
 
     bool gDebugMode = false;    ///< -DEBUG
     bool gDumpListMode = false; ///< -410
@@ -32,11 +32,6 @@ struct RunState {
     bool gServiceMode = false;
     bool gOptionServiceLayout = false;
     bool NewDataMessageSwitch = false;
-
-    /// What tells the time and lets it pass: the PC's clock, or a test's. Whoever sets it keeps it alive.
-    Clock* clock = &systemClock();
-    /// Shared by every copy of the run's state; unavailable until the start has opened it.
-    std::shared_ptr<LogDatabase> database = std::make_shared<LogDatabase>();
 };
 
 } // namespace kt410

@@ -52,10 +52,10 @@ void LatestPane::refill()
     showListing({CellTable()});
     mPrint->setEnabled(false);
 
-    const auto connection = mContext.run.database->connection();
+    const auto connection = mContext.services.database.connection();
     Database& database = *connection;
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
-    const DueRules rules{mContext.run.clock->now(), mContext.settings.gLimitDays.value_or(0)};
+    const DueRules rules{mContext.services.clock.now(), mContext.settings.gLimitDays.value_or(0)};
     showListing(listLatest(instruments, mDescription.source, view(), rules));
     mPrint->setEnabled(view() != LatestHistView::Record);
     if (instruments.empty())
@@ -171,7 +171,7 @@ void LatestPane::deleteCurrentRow()
         return;
 
     try {
-        const auto connection = mContext.run.database->connection();
+        const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         deleteLatest(database, mDescription.source, owner);
     } catch (const Failure& failure) {

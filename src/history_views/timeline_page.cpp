@@ -63,7 +63,7 @@ void TimelinePage::LoadSerialCombo()
     try {
         const QSignalBlocker oneBuildOnly(cmbSerial);
         cmbSerial->clear();
-        const auto connection = mContext.run.database->connection();
+        const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         cmbSerial->addItems(loggedSerialNumbers(database));
     } catch (const Failure& failure) {
@@ -88,7 +88,7 @@ void TimelinePage::cmbSerial_Click()
     }
     try {
         const OverridePointer hourglass;
-        const auto connection = mContext.run.database->connection();
+        const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         showTimeline(Timeline(database, cmbSerial->currentText()));
     } catch (const Failure& failure) {

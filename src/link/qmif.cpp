@@ -26,11 +26,11 @@ int infraredErrorCode(PortFailure::Reason reason)
 
 } // namespace
 
-uclQmif::uclQmif(const RunState& run, std::unique_ptr<BytePort> port)
-    : mRun(run), mClock(*run.clock), mLog(run), mPort(std::move(port)),
-      mExchange(std::make_unique<Exchange>(*mPort, mClock, mLog)),
-      mConnection(std::make_unique<Connection>(*mPort, *mExchange, mClock, mLog, run.gInfraredDevice)),
-      mReadingTimer(mClock.makeTimer([this] { requestReading(); }))
+uclQmif::uclQmif(const RunState& run, const RunServices& services, std::unique_ptr<BytePort> port)
+    : mRun(run), mServices(services), mLog(run, services.clock), mPort(std::move(port)),
+      mExchange(std::make_unique<Exchange>(*mPort, services.clock, mLog)),
+      mConnection(std::make_unique<Connection>(*mPort, *mExchange, services.clock, mLog, run.gInfraredDevice)),
+      mReadingTimer(services.clock.makeTimer([this] { requestReading(); }))
 {
     mLog.onUnwritable = [this](const Failure& failure) {
         emit serialLogUnwritable(joinPath(mRun.gProgramFolder, kSerialLogFileName),
@@ -59,7 +59,7 @@ int uclQmif::connectionNumber() const             { return mConnection->number()
 QString uclQmif::ModelName() const                { return mConnection->modelName(); }
 bool uclQmif::gLinkAlive() const                  { return mExchange->replied(); }
 void uclQmif::AddLog(const QString& text)         { mLog.add(text); }
-void uclQmif::pause(Duration length)              { mClock.pause(length); }
+void uclQmif::pause(Duration length)              { clock().pause(length); }
 // clang-format on
 
 void uclQmif::setPortOpen(bool open)
@@ -123,7 +123,7 @@ void uclQmif::setRunDensty(bool run)
     mRunDensty = run;
     mReadingTimer->stop();
     if (!mOperating && Connected())
-        mClock.waitUntil([this] { return !mExchange->isWaiting() || !Connected(); });
+        clock().waitUntil([this] { return !mExchange->isWaiting() || !Connected(); });
     if (mRunDensty)
         mReadingTimer->start(kReadingInterval);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/instrument.h"
+#include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "link/link_error.h"
 #include "link/serial_log.h"
@@ -58,13 +59,13 @@ class uclQmif : public QObject {
     Q_OBJECT
 
 public:
-    /// `run` (for the program folder, the infrared device, service mode and the clock) and its clock must outlive the
-    /// link.
-    explicit uclQmif(const RunState& run, std::unique_ptr<BytePort> port = makeSerialPort());
+    /// `run` (for the program folder, the infrared device and service mode) and `services` (for the clock) must
+    /// outlive the link.
+    uclQmif(const RunState& run, const RunServices& services, std::unique_ptr<BytePort> port = makeSerialPort());
     ~uclQmif() override;
 
     /// The run's clock, which the link waits on and dates its lines by.
-    Clock& clock() const { return mClock; }
+    Clock& clock() const { return mServices.clock; }
 
     /// The link has nothing to show.
     bool Visible = false;
@@ -210,7 +211,7 @@ private:
     void scheduleDelivery();
 
     const RunState& mRun;
-    Clock& mClock;
+    const RunServices& mServices;
     SerialLog mLog;
     std::unique_ptr<BytePort> mPort;
     std::unique_ptr<Exchange> mExchange;

@@ -80,7 +80,7 @@ LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSi
 {
     // A periodic reading may still be on its way.
     if (mExchange->isWaiting())
-        mClock.waitUntil([this] { return !mExchange->isWaiting() || mBrokenOff != LinkError::None; });
+        clock().waitUntil([this] { return !mExchange->isWaiting() || mBrokenOff != LinkError::None; });
     if (mBrokenOff != LinkError::None)
         return mBrokenOff;
 
@@ -95,7 +95,7 @@ LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSi
             *sent = mExchange->lastRequest();
     };
     mExchange->start(command, patience, onDone, onRepeat);
-    mClock.waitUntil([&] { return result.has_value(); });
+    clock().waitUntil([&] { return result.has_value(); });
     return *result;
 }
 
@@ -112,12 +112,12 @@ void uclQmif::ask(const Command& command, LinkStatus status, MessageSignal repea
 void uclQmif::pollUntil(const Command& command, Duration interval, const Clock::Condition& finished)
 {
     bool expired = false;
-    const auto limit = mClock.makeTimer([&] { expired = true; });
+    const auto limit = clock().makeTimer([&] { expired = true; });
     limit->start(kLongestPolling);
     while (!finished()) {
         if (expired)
             throw LinkFailure(LinkError::NotFinished, command.request);
-        mClock.waitFor([this] { return mBrokenOff != LinkError::None; }, interval);
+        clock().waitFor([this] { return mBrokenOff != LinkError::None; }, interval);
         ask(command, LinkStatus::ReadSent);
     }
 }
@@ -126,7 +126,7 @@ bool uclQmif::GetInstrument(clsInstrument& instrument)
 {
     instrument.FailLine.clear();
     return operateConnected([&] {
-        for (const Command& command : command::information(instrument, mClock, mRun.gServiceMode)) {
+        for (const Command& command : command::information(instrument, clock(), mRun.gServiceMode)) {
             try {
                 ask(command, LinkStatus::ReadSent, &uclQmif::InstMessage);
             } catch (const LinkFailure& failure) {
@@ -142,7 +142,7 @@ bool uclQmif::GetInstrument(clsInstrument& instrument)
 bool uclQmif::GetInstPart(const QString& request, clsInstrument& instrument)
 {
     return operateConnected([&] {
-        const auto commands = command::information(instrument, mClock, true);
+        const auto commands = command::information(instrument, clock(), true);
         const auto found = std::ranges::find(commands, request, &Command::request);
         if (found == commands.end())
             throw LinkFailure(LinkError::Unsendable, request);
@@ -187,7 +187,7 @@ bool uclQmif::GetRomDump2(const QString& listPath)
 {
     return operateConnected([&] {
         writingOwnFiles([&] {
-            const DateTime start = mClock.now();
+            const DateTime start = clock().now();
             AtomicFile file(listPath);
             const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
             addLine(ModelName() + " Flash Dump List");
@@ -202,7 +202,7 @@ bool uclQmif::GetRomDump2(const QString& listPath)
                     break;
                 addLine(line);
             }
-            addLine("Total Download Time = " + elapsedSince(start, mClock.now()));
+            addLine("Total Download Time = " + elapsedSince(start, clock().now()));
             file.commit();
         });
     });
@@ -210,7 +210,7 @@ bool uclQmif::GetRomDump2(const QString& listPath)
 
 bool uclQmif::SetInstrument(clsInstrument& instrument)
 {
-    const DateTime start = mClock.now();
+    const DateTime start = clock().now();
     const bool done = operateConnected([&] {
         const auto writes = command::flaggedSettings(instrument);
         if (writes.empty())
@@ -223,9 +223,9 @@ bool uclQmif::SetInstrument(clsInstrument& instrument)
             write.clearFlag();
     });
     if (done)
-        AddLog(GetResString(Text::SerialUploadFinished, mClock.now(), elapsedSince(start, mClock.now())));
+        AddLog(GetResString(Text::SerialUploadFinished, clock().now(), elapsedSince(start, clock().now())));
     else if (mError != LinkError::NothingFlagged)
-        AddLog(GetResString(Text::SerialUploadFailed, mClock.now()));
+        AddLog(GetResString(Text::SerialUploadFailed, clock().now()));
     return done;
 }
 
@@ -278,14 +278,14 @@ void uclQmif::switchOff()
     if (exchange(command, {kPowerOffReplyTimeout}) == LinkError::Refused)
         throw LinkFailure(LinkError::Refused, command.request);
     mConnection->close();
-    mClock.waitFor([this] { return mCancel; }, kPowerOffWait);
+    clock().waitFor([this] { return mCancel; }, kPowerOffWait);
 }
 
 bool uclQmif::calibrate(const std::function<void()>& steps)
 {
     const bool done = operateConnected(steps);
     if (!done)
-        AddLog(GetResString(Text::SerialCalibrationFailed, mClock.now()));
+        AddLog(GetResString(Text::SerialCalibrationFailed, clock().now()));
     return done;
 }
 

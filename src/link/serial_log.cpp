@@ -30,7 +30,7 @@ QString readable(const QByteArray& frame)
 void SerialLog::add(const QString& text)
 {
     QFile file(joinPath(mRun.gProgramFolder, kSerialLogFileName));
-    const QByteArray line = (formatDate(mRun.clock->now(), u"hh:nn:ss ") + text + "\r\n").toUtf8();
+    const QByteArray line = (formatDate(mClock.now(), u"hh:nn:ss ") + text + "\r\n").toUtf8();
     const bool written = file.open(QIODevice::Append | QIODevice::Unbuffered) && file.write(line) == line.size();
     if (!written && onUnwritable)
         onUnwritable(Failure(file.fileName(), file.errorString()));

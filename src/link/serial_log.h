@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/run_state.h"
+#include "platform/clock.h"
 #include "platform/failure.h"
 
 #include <functional>
@@ -11,7 +12,8 @@ namespace kt410 {
 /// A line that cannot be written is dropped: that is no reason to stop a download. Somebody must be told, though.
 class SerialLog {
 public:
-    explicit SerialLog(const RunState& run) : mRun(run) {}
+    /// Both must outlive the log.
+    SerialLog(const RunState& run, const Clock& clock) : mRun(run), mClock(clock) {}
 
     void add(const QString& text);
     void addSent(const QByteArray& frame);
@@ -22,6 +24,7 @@ public:
 
 private:
     const RunState& mRun;
+    const Clock& mClock;
 };
 
 } // namespace kt410

@@ -102,7 +102,7 @@ void DataPage::chkLog_Click()
 {
     std::ranges::transform(chkLog, mContext.settings.dataSelect.begin(), &QCheckBox::isChecked);
     mLogTreeStale = true;
-    if (!mContext.run.database->available())
+    if (!mContext.services.database.available())
         return;
     // Nothing yields while the tree is built, so no other command can come in meanwhile: the boxes and the main
     // menu keep the states they have.
@@ -153,7 +153,7 @@ void DataPage::readLogs(const std::function<void()>& steps)
 
 void DataPage::rebuildTree()
 {
-    const auto connection = mContext.run.database->connection();
+    const auto connection = mContext.services.database.connection();
     Database& database = *connection;
     mTreeModel->setTree(LogTree(database, {mContext.settings.dataSelect, mContext.run.gDumpListMode}));
     mLogTreeStale = false;
@@ -174,7 +174,7 @@ void DataPage::ShowLogList(const LogNode& node, Qt::SortOrder order, int row)
 {
     clearList();
     if (node.level == NodeLevel::Kind) {
-        const auto connection = mContext.run.database->connection();
+        const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         LogList logs = listLogs(database, node, mContext.run.NewDataMessageSwitch);
         logs.sort(order);
@@ -196,7 +196,7 @@ void DataPage::ShowLogData(int row)
         return showDetail(folderDetail());
 
     const LogRef& log = mListModel->list().items[row].log;
-    const auto connection = mContext.run.database->connection();
+    const auto connection = mContext.services.database.connection();
     Database& database = *connection;
     showDetail(logDetail(database, log, mContext.run.gTrendFolder), log);
 }
@@ -253,7 +253,7 @@ bool DataPage::deleteIfConfirmed(const QString& question, Text title,
     QStringList filesLeft;
     try {
         const OverridePointer busy;
-        const auto connection = mContext.run.database->connection();
+        const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         filesLeft = deletion(database);
     } catch (const Failure& failure) {

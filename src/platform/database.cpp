@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -103,6 +104,7 @@ namespace {
 /// The armed step, and where the process stands.
 struct StepCount {
     StopPoint stopAfter;
+    std::unique_ptr<QFile> trace;
     int transactions = 0;
     int statements = 0;
 };
@@ -114,7 +116,7 @@ StepCount& stepCount()
 }
 
 /// A statement of the current transaction has run; `first` when it was its BEGIN.
-void countStatement(bool first)
+void countStatement(const QString& text, bool first)
 {
     StepCount& count = stepCount();
     if (first) {
@@ -122,6 +124,9 @@ void countStatement(bool first)
         count.statements = 0;
     }
     ++count.statements;
+    if (count.trace)
+        count.trace->write(
+            QString("%1:%2 %3\n").arg(count.transactions).arg(count.statements).arg(text.simplified()).toUtf8());
     if (count.transactions == count.stopAfter.transaction && count.statements == count.stopAfter.statement)
         ::raise(SIGKILL);
 }
@@ -131,6 +136,14 @@ void countStatement(bool first)
 void stopDeadAfter(StopPoint step)
 {
     stepCount() = {.stopAfter = step};
+}
+
+void traceStatements(const QString& path)
+{
+    auto trace = std::make_unique<QFile>(path);
+    // Unbuffered, so that a line is in the file before the stop that it may precede.
+    if (!path.isEmpty() && trace->open(QIODevice::Append | QIODevice::Unbuffered))
+        stepCount().trace = std::move(trace);
 }
 
 struct Database::Connection {
@@ -171,7 +184,7 @@ struct Database::Connection {
         if (!query->exec())
             fail(query->lastError());
         if (transactionDepth > 0)
-            countStatement(false);
+            countStatement(text, false);
         return query;
     }
 
@@ -308,7 +321,7 @@ Transaction::Transaction(Database& database) : mDatabase(database), mNested(data
 {
     mDatabase.execute(mNested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
     if (!mNested)
-        countStatement(true);
+        countStatement("BEGIN IMMEDIATE", true);
     ++mDatabase.mConnection->transactionDepth;
 }
 

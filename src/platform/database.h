@@ -88,6 +88,11 @@ struct StopPoint {
 /// of that step has run. Only a test switch arms it; a program started without one never stops this way.
 void stopDeadAfter(StopPoint step);
 
+/// For tests that find a step by what it does: from now on every statement of the process's transactions is appended
+/// to the file at `path` as a line "TRANSACTION:STATEMENT TEXT", numbered as a StopPoint counts, before the stop can
+/// come. A test switch; nothing when `path` is empty, and a file that cannot be opened traces nothing.
+void traceStatements(const QString& path);
+
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
 /// always bound; table and column names must come from the program, never from data.
 class Database {

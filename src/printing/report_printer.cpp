@@ -102,7 +102,7 @@ void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
     const std::unique_ptr<PrintJob> job = Printers::open(*chosen, report.orientation, mContext.run.gPdfFolder);
     try {
         ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
-        ReportBody body(request, mContext.run, surface);
+        ReportBody body(request, mContext.run, mContext.services, surface);
         body.PrintHeader();
         body.print(report.sections(request.PrintType, false), graph);
         job->finish();
@@ -175,7 +175,7 @@ void frmPrint::Form_Resize()
     try {
         QPainter painter(&mPage);
         ReportSurface surface(painter, ReportSurface::Kind::Window);
-        ReportBody body(mPreviewRequest, mContext.run, surface);
+        ReportBody body(mPreviewRequest, mContext.run, mContext.services, surface);
         body.PrintHeader();
         body.print(reportOf(mPreviewRequest.DataType).sections(mPreviewRequest.PrintType, true), mGraph);
     } catch (const std::exception& error) {

@@ -36,8 +36,8 @@ int codeOf(Qt::Alignment alignment)
 
 } // namespace
 
-ReportBody::ReportBody(const PrintRequest& request, const RunState& run, ReportSurface& surface)
-    : mRequest(request), mRun(run), mSurface(surface)
+ReportBody::ReportBody(const PrintRequest& request, const RunState& run, RunServices& services, ReportSurface& surface)
+    : mRequest(request), mRun(run), mServices(services), mSurface(surface)
 {
 }
 
@@ -53,7 +53,7 @@ QString ReportBody::kindText() const
 
 void ReportBody::PrintHeader()
 {
-    kt410::PrintHeader(mSurface, kindText(), mRun.clock->now());
+    kt410::PrintHeader(mSurface, kindText(), mServices.clock.now());
 }
 
 void ReportBody::print(const ReportSections& sections, const GraphModel& graph)
@@ -165,12 +165,12 @@ void ReportBody::PrintEventList()
         return;
 
     const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName};
-    const std::shared_ptr<const LogRecord> head = loadLog(mRun, ref);
+    const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
     printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
 
-    const auto connection = mRun.database->connection();
+    const auto connection = mServices.database.connection();
     Database& database = *connection;
     const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)
@@ -250,7 +250,7 @@ void ReportBody::PrintLatest()
 
 void ReportBody::PrintHistory()
 {
-    clsHistory history(mRun);
+    clsHistory history(mRun, mServices);
     history.SeqNo = mRequest.SeqNo;
     history.ModelName = mRequest.ModelName;
     if (!history.ReLoad())

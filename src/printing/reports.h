@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "printing/page_layout.h"
 #include "printing/print_request.h"
@@ -14,7 +15,7 @@ struct ReportSections;
 /// that it uses; a failure of the record, the table, the database or the surface is thrown on.
 class ReportBody {
 public:
-    ReportBody(const PrintRequest& request, const RunState& run, ReportSurface& surface);
+    ReportBody(const PrintRequest& request, const RunState& run, RunServices& services, ReportSurface& surface);
 
     /// What the title line says after the program's name.
     QString kindText() const;
@@ -51,6 +52,7 @@ private:
 
     const PrintRequest& mRequest;
     const RunState& mRun;
+    RunServices& mServices;
     ReportSurface& mSurface;
     ColumnLayout mLayout;
 };

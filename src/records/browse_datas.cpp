@@ -5,7 +5,9 @@ namespace {
 
 class HeaderOnlyRecord : public LogRecord {
 public:
-    HeaderOnlyRecord(const RunState& run, LogKind kind) : LogRecord(run), mKind(kind) {}
+    HeaderOnlyRecord(const RunState& run, RunServices& services, LogKind kind) : LogRecord(run, services), mKind(kind)
+    {
+    }
 
     LogKind kind() const override { return mKind; }
 
@@ -15,30 +17,30 @@ private:
     LogKind mKind;
 };
 
-std::shared_ptr<LogRecord> makeRecord(const RunState& run, LogKind kind)
+std::shared_ptr<LogRecord> makeRecord(const RunState& run, RunServices& services, LogKind kind)
 {
     using enum LogKind;
     switch (kind) {
     case IntervalTrend:
-    case BarHole: return std::make_shared<clsInterval>(run);
-    case AlarmTrend: return std::make_shared<clsAlarm>(run);
+    case BarHole: return std::make_shared<clsInterval>(run, services);
+    case AlarmTrend: return std::make_shared<clsAlarm>(run, services);
     case CalibrationHistory:
-    case BumpTest: return std::make_shared<clsHistory>(run);
-    case AlarmEvents: return std::make_shared<clsAlarmEvent>(run);
-    case TroubleEvents: return std::make_shared<clsTroubleEvent>(run);
-    case PowerEvents: return std::make_shared<clsPowerEvent>(run);
-    case SnapShot: return std::make_shared<clsSnapShot>(run);
-    case LeakCheck: return std::make_shared<clsLeak>(run);
-    case SettingChanges: return std::make_shared<clsSettingEvent>(run);
-    default: return std::make_shared<HeaderOnlyRecord>(run, kind);
+    case BumpTest: return std::make_shared<clsHistory>(run, services);
+    case AlarmEvents: return std::make_shared<clsAlarmEvent>(run, services);
+    case TroubleEvents: return std::make_shared<clsTroubleEvent>(run, services);
+    case PowerEvents: return std::make_shared<clsPowerEvent>(run, services);
+    case SnapShot: return std::make_shared<clsSnapShot>(run, services);
+    case LeakCheck: return std::make_shared<clsLeak>(run, services);
+    case SettingChanges: return std::make_shared<clsSettingEvent>(run, services);
+    default: return std::make_shared<HeaderOnlyRecord>(run, services, kind);
     }
 }
 
 } // namespace
 
-std::shared_ptr<LogRecord> loadLog(const RunState& run, const LogRef& log, TrendOptions options)
+std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, const LogRef& log, TrendOptions options)
 {
-    std::shared_ptr<LogRecord> record = makeRecord(run, log.Types);
+    std::shared_ptr<LogRecord> record = makeRecord(run, services, log.Types);
     record->SeqNo = log.SeqNo;
     record->ModelName = log.ModelName;
     if (auto* trend = dynamic_cast<TrendRecord*>(record.get()))
@@ -46,9 +48,10 @@ std::shared_ptr<LogRecord> loadLog(const RunState& run, const LogRef& log, Trend
     return record->ReLoad() ? record : nullptr;
 }
 
-std::optional<BrowseDatasType> BrowseDatasType::load(const RunState& run, const LogRef& log, TrendOptions options)
+std::optional<BrowseDatasType> BrowseDatasType::load(const RunState& run, RunServices& services, const LogRef& log,
+                                                     TrendOptions options)
 {
-    std::shared_ptr<const LogRecord> record = loadLog(run, log, options);
+    std::shared_ptr<const LogRecord> record = loadLog(run, services, log, options);
     return record ? std::optional(BrowseDatasType{log, std::move(record)}) : std::nullopt;
 }
 

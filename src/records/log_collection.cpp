@@ -174,7 +174,7 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
 
     std::vector<StoreResult> results;
     try {
-        const auto connection = mRun.database->connection();
+        const auto connection = mServices.database.connection();
         Database& database = *connection;
         Transaction transaction(database);
         for (const auto& record : mRecords) {

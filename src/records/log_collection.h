@@ -64,9 +64,14 @@ protected:
         NotBlank,  ///< a log is whatever does not start with FF FF
     };
 
-    LogRecordCollection(RunState run, ImageArea area, SlotTest test) : mRun(std::move(run)), mArea(area), mTest(test) {}
+    /// The services must outlive the collection and its records.
+    LogRecordCollection(RunState run, RunServices& services, ImageArea area, SlotTest test)
+        : mRun(std::move(run)), mServices(services), mArea(area), mTest(test)
+    {
+    }
 
     const RunState& run() const { return mRun; }
+    RunServices& services() const { return mServices; }
     const std::vector<std::unique_ptr<LogRecord>>& records() const { return mRecords; }
     /// The record of "<name> L", which is added if need be.
     LogRecord& recordNamed(const QString& name);
@@ -85,6 +90,7 @@ private:
     bool readSlot(int address, QByteArrayView slot);
 
     RunState mRun;
+    RunServices& mServices;
     ImageArea mArea;
     SlotTest mTest;
     std::vector<std::unique_ptr<LogRecord>> mRecords;
@@ -110,7 +116,10 @@ public:
 protected:
     using Base::Base;
 
-    std::unique_ptr<LogRecord> makeRecord() const override { return std::make_unique<Record>(this->run()); }
+    std::unique_ptr<LogRecord> makeRecord() const override
+    {
+        return std::make_unique<Record>(this->run(), this->services());
+    }
     void decodeSlot(LogRecord& record, QByteArrayView slot) override
     {
         if constexpr (requires(Record & typed) { typed.readSlot(slot); })

@@ -41,7 +41,7 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     clear();
     auto clearOnFailure = qScopeGuard(clear);
 
-    const auto connection = mRun.database->connection();
+    const auto connection = mServices->database.connection();
     Database& database = *connection;
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty())
@@ -64,7 +64,7 @@ StoreResult LogRecord::Update()
     if (!hasSomethingToStore())
         return StoreResult::AlreadyStored;
     try {
-        const auto connection = mRun.database->connection();
+        const auto connection = mServices->database.connection();
         Database& database = *connection;
         return Update(database);
     } catch (const Failure& failure) {

@@ -2,6 +2,7 @@
 
 #include "foundation/instrument.h"
 #include "foundation/log_kind.h"
+#include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "platform/database.h"
 #include "records/log_header.h"
@@ -85,13 +86,15 @@ protected:
         bool anythingNew = false;
     };
 
-    explicit LogRecord(RunState run) : mRun(std::move(run)) {}
+    /// The services must outlive the record.
+    LogRecord(RunState run, RunServices& services) : mRun(std::move(run)), mServices(&services) {}
     LogRecord(const LogRecord&) = default;
     LogRecord& operator=(const LogRecord&) = default;
 
     const RunState& run() const { return mRun; }
+    RunServices& services() const { return *mServices; }
     /// The time on the run's clock.
-    DateTime now() const { return mRun.clock->now(); }
+    DateTime now() const { return mServices->clock.now(); }
     /// ReLoad() with the header row that `condition` selects among those of ModelName.
     bool reloadWhere(const LogFilter& condition);
 
@@ -116,6 +119,7 @@ private:
     void failStore(const QString& cause);
 
     RunState mRun;
+    RunServices* mServices;
     qint64 mStoredSeqNo = 0;
     bool mDuplicate = false;
     QString mFailureCause;

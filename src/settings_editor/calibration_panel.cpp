@@ -96,7 +96,7 @@ bool CalibrationPanel::runZero()
 {
     const bool done = mSession.link().ZeroCal(kZeroMask);
     if (!done)
-        mSession.link().AddLog(GetResString(Text::SerialCalibrationFailed, mContext.run.clock->now()));
+        mSession.link().AddLog(GetResString(Text::SerialCalibrationFailed, mContext.services.clock.now()));
     return done;
 }
 
@@ -105,7 +105,7 @@ bool CalibrationPanel::runSpan(ChannelSet channels)
     QString selection;
     for (int channel = 0; channel < kGasChannels; ++channel)
         selection += channels[channel] ? u'1' : u'0';
-    mSession.link().AddLog(GetResString(Text::SerialCalibrationStart, mContext.run.clock->now()));
+    mSession.link().AddLog(GetResString(Text::SerialCalibrationStart, mContext.services.clock.now()));
     return mSession.link().SpanCal(selection);
 }
 
@@ -123,7 +123,7 @@ void CalibrationPanel::storeLatestCalibration()
         }
     });
     try {
-        latest.HistoryUpdate(*mContext.run.database->connection(), mContext.run.clock->now());
+        latest.HistoryUpdate(*mContext.services.database.connection(), mContext.services.clock.now());
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }

@@ -126,7 +126,7 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
 {
     try {
         if (log.Types != LogKind::None) {
-            const auto connection = mContext.run.database->connection();
+            const auto connection = mContext.services.database.connection();
             Database& database = *connection;
             if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
                 display(instrumentOfLog(*head), Mode::Sample);
@@ -206,7 +206,7 @@ void InstrumentPage::writeCalibrationRow(CellTable& table, const clsInstrument& 
     if (mMode == Mode::Sample)
         return;
 
-    const DueRules rules{.now = mContext.run.clock->now(), .limitDays = mContext.settings.gLimitDays.value_or(0)};
+    const DueRules rules{.now = mContext.services.clock.now(), .limitDays = mContext.settings.gLimitDays.value_or(0)};
     const bool fresh = date <= rules.now && date.secsTo(rules.now) < kFreshCalibrationSeconds;
     if (mSpanSelect[channel] && !fresh) {
         table.at(row, AfterColumn).text = "FAIL";

@@ -149,7 +149,7 @@ void SetPage::writeSettings()
 void SetPage::setClock()
 {
     upload([this] {
-        const Clock& clock = *mContext.run.clock;
+        const Clock& clock = mContext.services.clock;
         const bool set = mSession.link().SetDateTime([&clock] { return clock.now(); });
         if (set)
             mSession.editInstrument([](clsInstrument& instrument) { instrument.SysDateOffset = 0; });
@@ -169,7 +169,7 @@ void SetPage::upload(const std::function<bool()>& transfer)
     progress.lblUpload->setText(GetResString(Text::NowUploading));
     progress.setWindowTitle(GetResString(Text::ProgressTitleUpload));
     uclQmif& link = mSession.link();
-    link.AddLog(GetResString(Text::SerialUploadSequenceStart, mContext.run.clock->now()));
+    link.AddLog(GetResString(Text::SerialUploadSequenceStart, mContext.services.clock.now()));
     emit mSession.AddLog(GetResString(Text::InfoUploadStart), LogColor::Green);
 
     // The instrument may have been swapped while the question was open.

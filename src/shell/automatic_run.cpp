@@ -41,7 +41,7 @@ void DownloadSequences::startDueRun()
 
 bool DownloadSequences::AutoLoadSequence(const Claim& claim)
 {
-    const DateTime start = mRun.clock->now();
+    const DateTime start = mServices.clock.now();
     mView.showProgress(ProgressMode::AutomaticDownload);
     mSession.AddLog(GetResStringModel(Text::AutoDownloadStart, mLink.ModelName()), LogColor::Brown);
     mLink.AddLog(GetResString(Text::SerialAutoDownloadStart, start));
@@ -64,7 +64,7 @@ bool DownloadSequences::AutoLoadSequence(const Claim& claim)
 
     show(ok ? Text::AutoDownloadComplete : Text::AutoDownloadFailed, ok ? LogColor::DarkGreen : LogColor::Red);
     mLink.AddLog(
-        GetResString(ok ? Text::SerialAutoDownloadFinished : Text::SerialAutoDownloadFailed, mRun.clock->now()));
+        GetResString(ok ? Text::SerialAutoDownloadFinished : Text::SerialAutoDownloadFailed, mServices.clock.now()));
     mView.closeProgress();
     return ok;
 }

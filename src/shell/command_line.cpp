@@ -55,6 +55,7 @@ void applyEnvironment(RunState& run, const QProcessEnvironment& environment)
     run.gPdfFolder = environment.value("KT410_PDF_PRINTER");
     run.gRuntimeFolder = environment.value("XDG_RUNTIME_DIR");
     run.gStopPoint = stopPointOf(environment.value("KT410_STOP_AFTER"));
+    run.gStatementTrace = environment.value("KT410_TRACE_STATEMENTS");
 }
 
 } // namespace kt410

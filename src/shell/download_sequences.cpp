@@ -11,9 +11,9 @@
 
 namespace kt410 {
 
-DownloadSequences::DownloadSequences(const Settings& settings, const RunState& run, InstrumentSession& session,
-                                     DownloadView& view)
-    : mSettings(settings), mRun(run), mSession(session), mLink(session.link()), mView(view)
+DownloadSequences::DownloadSequences(const Settings& settings, const RunState& run, RunServices& services,
+                                     InstrumentSession& session, DownloadView& view)
+    : mSettings(settings), mRun(run), mServices(services), mSession(session), mLink(session.link()), mView(view)
 {
     connect(&mLink, &uclQmif::OnConnect, this, &DownloadSequences::uclQM5103_OnConnect);
     // An instrument that connects while the session is busy gets its run afterwards.
@@ -60,10 +60,10 @@ void DownloadSequences::cmdInportDat_Click()
 void DownloadSequences::completeDownload(const Claim& claim)
 {
     mView.showProgress(ProgressMode::CompleteDownload);
-    mLink.AddLog(GetResString(Text::SerialAllDownloadStart, mRun.clock->now()));
+    mLink.AddLog(GetResString(Text::SerialAllDownloadStart, mServices.clock.now()));
     const bool informationRead = DownloadInstrument();
     if (claim.wasCancelled() || (informationRead && DownloadLogData()))
-        mLink.AddLog(GetResString(Text::SerialAllDownloadFinished, mRun.clock->now()));
+        mLink.AddLog(GetResString(Text::SerialAllDownloadFinished, mServices.clock.now()));
 }
 
 void DownloadSequences::clearOnRequest(const Claim& claim)
@@ -98,7 +98,7 @@ void DownloadSequences::checkInstrumentClock()
 bool DownloadSequences::DownloadInstrument()
 {
     const auto waiting = mView.hourglass();
-    const DateTime start = mRun.clock->now();
+    const DateTime start = mServices.clock.now();
     if (!mSession.isConnected()) {
         show(Text::InfoDownloadNoResponse, LogColor::Red);
         mLink.AddLog(GetResString(Text::SerialInfoDownloadNoResponse, start));
@@ -111,22 +111,22 @@ bool DownloadSequences::DownloadInstrument()
         recordLatestCalibration();
         ShowAnalogValues();
         show(Text::InfoDownloadComplete, LogColor::Green);
-        mLink.AddLog(
-            GetResString(Text::SerialInfoDownloadFinished, mRun.clock->now(), elapsedSince(start, mRun.clock->now())));
+        mLink.AddLog(GetResString(Text::SerialInfoDownloadFinished, mServices.clock.now(),
+                                  elapsedSince(start, mServices.clock.now())));
         return true;
     }
     if (mLink.error() == LinkError::Cancelled) {
         mSession.readSerialNo(); // so that the link is in step again
         show(Text::CommunicationCanceled, LogColor::Red);
-        mLink.AddLog(GetResString(Text::SerialCanceled, mRun.clock->now()));
+        mLink.AddLog(GetResString(Text::SerialCanceled, mServices.clock.now()));
         return false;
     }
     showLinkFailure(Text::InfoDownloadFailed);
     mLink.AddLog(GetResString(Text::SerialInfoDownloadFailLine));
     if (mSession.instrument().FailLine == u"HC,R")
         show(Text::InstrumentClockInvalid, LogColor::Red);
-    mLink.AddLog(
-        GetResString(Text::SerialInfoDownloadFailed, mRun.clock->now(), elapsedSince(start, mRun.clock->now())));
+    mLink.AddLog(GetResString(Text::SerialInfoDownloadFailed, mServices.clock.now(),
+                              elapsedSince(start, mServices.clock.now())));
     return false;
 }
 
@@ -145,7 +145,7 @@ void DownloadSequences::recordLatestCalibration()
         }
     });
     try {
-        calibrated.HistoryUpdate(*mRun.database->connection(), mRun.clock->now());
+        calibrated.HistoryUpdate(*mServices.database.connection(), mServices.clock.now());
     } catch (const Failure& failure) {
         showProblem(GetResString(Text::LatestCalibrationNotStored, failure.message()));
     }
@@ -170,11 +170,11 @@ bool DownloadSequences::DownloadLogData()
     const auto waiting = mView.hourglass();
     if (!mSession.isRead()) {
         show(Text::LogDownloadNoResponse, LogColor::Red);
-        mLink.AddLog(GetResString(Text::SerialLogDownloadNoResponse, mRun.clock->now()));
+        mLink.AddLog(GetResString(Text::SerialLogDownloadNoResponse, mServices.clock.now()));
         return false;
     }
     show(Text::LogDownloadStart, LogColor::Green);
-    mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, mRun.clock->now()));
+    mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, mServices.clock.now()));
 
     mView.showProgress(ProgressMode::CancellableUpload);
     const bool transferred = transferImage();
@@ -222,7 +222,7 @@ bool DownloadSequences::storeImage()
         showProblem(GetResString(Text::ImageNotWhole, image, file.size(), kImageSize));
     // One kind's failure does not keep the others from being stored.
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
-        stored &= storeLogs(kind, image, mSession, mRun);
+        stored &= storeLogs(kind, image, mSession, mRun, mServices);
     emit logsStored();
     return stored;
 }

@@ -42,7 +42,8 @@ class DownloadSequences : public QObject {
     Q_OBJECT
 
 public:
-    DownloadSequences(const Settings& settings, const RunState& run, InstrumentSession& session, DownloadView& view);
+    DownloadSequences(const Settings& settings, const RunState& run, RunServices& services, InstrumentSession& session,
+                      DownloadView& view);
 
     void cmdDown_Click(DownloadCommand command);
     /// Stores the logs of the last memory image again, without the instrument.
@@ -100,6 +101,7 @@ private:
 
     const Settings& mSettings;
     const RunState& mRun;
+    RunServices& mServices;
     InstrumentSession& mSession;
     uclQmif& mLink;
     DownloadView& mView;

@@ -25,7 +25,7 @@ struct SerialTexts {
 
 struct StoreRoutine {
     StoredKind kind;
-    std::unique_ptr<LogRecordCollection> (*makeCollection)(const RunState&);
+    std::unique_ptr<LogRecordCollection> (*makeCollection)(const RunState&, RunServices&);
     std::optional<ScreenTexts> screen;
     std::optional<SerialTexts> serial;
     bool quiet = false;          ///< without -410 only its failure shows on the screen
@@ -33,9 +33,9 @@ struct StoreRoutine {
 };
 
 template <typename Collection>
-std::unique_ptr<LogRecordCollection> make(const RunState& run)
+std::unique_ptr<LogRecordCollection> make(const RunState& run, RunServices& services)
 {
-    return std::make_unique<Collection>(run);
+    return std::make_unique<Collection>(run, services);
 }
 
 const StoreRoutine& routineOf(StoredKind kind)
@@ -95,9 +95,9 @@ const StoreRoutine& routineOf(StoredKind kind)
 /// The lines of one run of a routine, in both logs.
 class StoreLines {
 public:
-    StoreLines(const StoreRoutine& routine, InstrumentSession& session, const RunState& run)
+    StoreLines(const StoreRoutine& routine, InstrumentSession& session, const RunState& run, const Clock& clock)
         : mRoutine(routine), mSession(session), mShowsProgress(routine.screen && (!routine.quiet || run.gDumpListMode)),
-          mClock(*run.clock), mStart(mClock.now())
+          mClock(clock), mStart(mClock.now())
     {
     }
 
@@ -160,11 +160,12 @@ private:
 
 } // namespace
 
-bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& session, const RunState& run)
+bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& session, const RunState& run,
+               RunServices& services)
 {
     const StoreRoutine& routine = routineOf(kind);
-    const StoreLines lines(routine, session, run);
-    const std::unique_ptr<LogRecordCollection> logs = routine.makeCollection(run);
+    const StoreLines lines(routine, session, run, services.clock);
+    const std::unique_ptr<LogRecordCollection> logs = routine.makeCollection(run, services);
     logs->ModelName = session.link().ModelName();
     lines.started();
 
@@ -186,7 +187,7 @@ bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& ses
     lines.failed(causes + report.causes, logs->FailLine);
     try {
         if (routine.keepsErrorLogs && !report.ok())
-            SaveSerialErrorLog(run.gProgramFolder, run.clock->now());
+            SaveSerialErrorLog(run.gProgramFolder, services.clock.now());
     } catch (const Failure& failure) {
         session.reportFileProblem(errorLogFolder(run.gProgramFolder),
                                   GetResString(Text::ErrorLogNotKept, failure.message()));

@@ -39,8 +39,11 @@ std::unique_ptr<frmMain> openMainWindow(AppContext context)
 int runProgram(RunState& run, Dialogs& dialogs)
 {
     Settings settings(run.gProgramFolder);
+    // The run's services, lent to every page, record and report; the window closes the database before it goes.
+    LogDatabase database;
+    RunServices services(systemClock(), database);
 
-    const auto window = openMainWindow({settings, run, dialogs});
+    const auto window = openMainWindow({settings, run, services, dialogs});
     if (!window)
         return EXIT_FAILURE;
     // Unlike quit(), this does not ask the window to close: the stack just unwinds.
@@ -59,6 +62,7 @@ int runOnlyCopy()
     applyEnvironment(run, QProcessEnvironment::systemEnvironment());
     applyCommandLine(run, QApplication::arguments().mid(1));
     stopDeadAfter(run.gStopPoint);
+    traceStatements(run.gStatementTrace);
 
     SystemDialogs dialogs;
     const auto onlyCopy = claimOnlyCopy(dialogs, run);

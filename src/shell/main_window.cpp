@@ -27,8 +27,9 @@ constexpr double kSmallestHeight = 8250;
 } // namespace
 
 frmMain::frmMain(AppContext context)
-    : mContext(context), mFiles(context.settings, context.run), uclQM5103(context.run), mSession(uclQM5103),
-      mDeletionGate(passwordGate(context, this)), mMenu(new MainMenu(context.run.gDebugMode, this))
+    : mContext(context), mFiles(context.settings, context.run, context.services.database),
+      uclQM5103(context.run, context.services), mSession(uclQM5103), mDeletionGate(passwordGate(context, this)),
+      mMenu(new MainMenu(context.run.gDebugMode, this))
 {
     setObjectName("frmMain");
     setWindowTitle(GetResString(Text::ProgramTitle) + " [" + partNumberText() + "]");
@@ -75,7 +76,8 @@ void frmMain::makePages()
 
 void frmMain::connectDownloads()
 {
-    mDownloads = std::make_unique<DownloadSequences>(mContext.settings, mContext.run, mSession, *mDownloadPage);
+    mDownloads = std::make_unique<DownloadSequences>(mContext.settings, mContext.run, mContext.services, mSession,
+                                                     *mDownloadPage);
     const DownloadSequences* downloads = mDownloads.get();
     connect(mDownloadPage, &DownloadPage::commandChosen, downloads, &DownloadSequences::cmdDown_Click);
     connect(mDownloadPage, &DownloadPage::importChosen, downloads, &DownloadSequences::cmdInportDat_Click);
@@ -237,7 +239,7 @@ void frmMain::Form_Activate()
 void frmMain::standBy()
 {
     cmdInst_Click(MainMenu::Download);
-    uclQM5103.AddLog(GetResString(Text::SerialPortStandby, mContext.run.clock->now()));
+    uclQM5103.AddLog(GetResString(Text::SerialPortStandby, mContext.services.clock.now()));
     mDownloadPage->showPortOpen(OpenCommPort(mContext, mSession, this));
 }
 

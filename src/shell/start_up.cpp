@@ -26,16 +26,19 @@ QString inUseMessage(const QString& lockPath)
 
 } // namespace
 
-ProgramFiles::ProgramFiles(Settings& settings, RunState& run) : mSettings(settings), mRun(run)
+ProgramFiles::ProgramFiles(Settings& settings, RunState& run, LogDatabase& database)
+    : mSettings(settings), mRun(run), mDatabase(database)
 {
     mSettingsRead = attempt(Text::SettingsUnreadable, [&] { LoadSettings(settings, run.gProgramFolder); });
     if (!attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); }))
-        mRun.database = std::make_shared<LogDatabase>(LogDatabase::unavailable(mProblems.last()));
+        mDatabase = LogDatabase::unavailable(mProblems.last());
     attempt(Text::SerialLogKept, [this] { putSerialLogAway(); });
 }
 
 ProgramFiles::~ProgramFiles()
 {
+    // Even at an immediate end, the connection goes before the lock does.
+    mDatabase = LogDatabase();
     if (mLock)
         mLock->keepFile();
 }
@@ -49,14 +52,14 @@ void ProgramFiles::saveSettings() const
 void ProgramFiles::close()
 {
     const auto releasedOnReturn = std::move(mLock);
-    // The connection goes before the lock does.
-    mRun.database = std::make_shared<LogDatabase>();
+    // The connection goes before the lock does. Nobody else holds it: the run's database is lent, never copied.
+    mDatabase = LogDatabase();
     saveSettings();
 }
 
 void ProgramFiles::OpenDatabase()
 {
-    mRun.database = std::make_shared<LogDatabase>();
+    mDatabase = LogDatabase();
     mRun.gTrendFolder.clear();
 
     const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
@@ -76,9 +79,9 @@ void ProgramFiles::OpenDatabase()
     const QString databasePath = joinPath(folder, kDatabaseFileName);
     makeFolder(trendFolder);
     CreateLogDatabase(databasePath);
-    auto database = std::make_shared<LogDatabase>(databasePath);
+    LogDatabase database(databasePath);
     mRun.gTrendFolder = trendFolder;
-    mRun.database = std::move(database);
+    mDatabase = std::move(database);
 }
 
 void ProgramFiles::putSerialLogAway()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/dialogs.h"
+#include "foundation/log_database.h"
 #include "foundation/run_state.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
@@ -17,9 +18,10 @@ struct DatabaseInUse : Failure {
 /// The files that the program holds from its start to its end: the settings and the locked log database.
 class ProgramFiles {
 public:
-    /// Reads the settings, locks the database, makes it if it is missing, and puts the last serial log away. Throws
-    /// DatabaseInUse; with any other problem the program goes on, and the run's database is unavailable for it.
-    ProgramFiles(Settings& settings, RunState& run);
+    /// Reads the settings, locks the database, makes it if it is missing, opens it as `database`, and puts the last
+    /// serial log away. Throws DatabaseInUse; with any other problem the program goes on, and `database` is
+    /// unavailable for it. `database` is the run's, and must outlive the files.
+    ProgramFiles(Settings& settings, RunState& run, LogDatabase& database);
     /// Without close() this is an immediate end: nothing is saved, and the lock file stays behind, unheld.
     ~ProgramFiles();
 
@@ -28,7 +30,8 @@ public:
 
     /// Throws Failure. A settings file that could not be read is never replaced.
     void saveSettings() const;
-    /// The orderly end: saves the settings and gives the database free, the latter even when it throws Failure.
+    /// The orderly end: closes the run's database and saves the settings, then lets the lock go, even when the saving
+    /// throws Failure.
     void close();
 
 private:
@@ -38,6 +41,7 @@ private:
 
     Settings& mSettings;
     RunState& mRun;
+    LogDatabase& mDatabase;
     bool mSettingsRead = false;
     std::unique_ptr<FileLock> mLock;
     QStringList mProblems;

@@ -77,10 +77,10 @@ struct BrowseControls {
 struct StoredLogs : testing::Test, Workspace {
     /// Six samples 10 s apart from 08:00 with a warning, a station change and two changes of unit, of a gas that has a
     /// ratio and under IDs that need quoting.
-    LogRef mixedTrend() const
+    LogRef mixedTrend()
     {
         using namespace GasValueCode;
-        sample::LogWriter own(run, {.StationID = "A,B", .UserID = "O\"NEIL"});
+        sample::LogWriter own(run, services, {.StationID = "A,B", .UserID = "O\"NEIL"});
         own.gas.Point = 1;
         own.gas.Ratio = 50'000;
         return own.intervalTrend(
@@ -90,9 +90,9 @@ struct StoredLogs : testing::Test, Workspace {
              .LunchBreak = 1});
     }
 
-    LogRef shortAlarmTrend() const
+    LogRef shortAlarmTrend()
     {
-        sample::LogWriter own(run);
+        sample::LogWriter own(run, services);
         own.gas = sample::hydrogenSulfide();
         return own.alarmTrend({.Dates = alarmTime, .Interval = 5, .values = {0.5, 30.1f, GasValueCode::NoData}});
     }
@@ -124,7 +124,7 @@ struct StoredLogs : testing::Test, Workspace {
 
     const DateTime start = at(2024, 3, 5, 8);
     const DateTime alarmTime = at(2024, 3, 5, 9);
-    sample::LogWriter writer{run};
+    sample::LogWriter writer{run, services};
 };
 
 struct PageTest : StoredLogs {

@@ -15,7 +15,7 @@ using Page = PageTest;
 
 TEST_F(Page, EachKindGetsItsCaptionAndItsViews)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     const struct {
         LogRef log;
         const char* caption;
@@ -94,7 +94,7 @@ TEST_F(Page, ALogThatCannotBeLoadedGetsOneMessageAndLeavesNothingOfTheLast)
     open(good);
     expectRefused(withoutFile, "al05090000.Das");
     open(good);
-    writeFileAtomically(run.database->path(), "not a database");
+    writeFileAtomically(services.database.path(), "not a database");
     expectRefused(good, kDatabaseFileName);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
 
 TEST_F(Page, EverythingFitsTheSmallestPageInBothLanguages)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     for (const QString language : {"en_US", "ja_JP"}) {
         const ScopedLocale locale(language);
         BrowsePage localPage(context);

@@ -62,8 +62,8 @@ TEST_F(TrendSearch, ACellLeadsToTheTrendOfItsOwnInstrumentInAnyLocale)
 {
     const ScopedLocale dayFirst("de_DE");
     open(trendWithAlarm());
-    sample::LogWriter(run, {.SerialNo = "OTHER"}).alarmTrend({.Dates = alarmTime, .values = {1}});
-    sample::LogWriter(run, {.Model = "OTHER"}).alarmTrend({.Dates = alarmTime, .values = {1}});
+    sample::LogWriter(run, services, {.SerialNo = "OTHER"}).alarmTrend({.Dates = alarmTime, .values = {1}});
+    sample::LogWriter(run, services, {.Model = "OTHER"}).alarmTrend({.Dates = alarmTime, .values = {1}});
     clickCell(ui.grid, kAlarmRow, kEventCol);
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre("Trend data not found"));
 
@@ -109,7 +109,7 @@ TEST_F(TrendSearch, AMarkLeadsToItsTrendWhileMarksAreShown)
 TEST_F(TrendSearch, AFailedSearchIsAnError)
 {
     open(trendWithAlarm());
-    removeFile(run.database->path());
+    removeFile(services.database.path());
     clickCell(ui.grid, kAlarmRow, kEventCol);
     ASSERT_THAT(dialogs.messageTexts(), ElementsAre(HasText(kDatabaseFileName)));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);

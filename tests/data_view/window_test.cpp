@@ -111,7 +111,7 @@ TEST_F(DataViewWindow, ExportsItsOwnTextAndRemembersTheFileButNotItsType)
 
 TEST_F(DataViewWindow, EverythingFitsItsSmallestSizeInBothLanguages)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     mainWindow.resize(100, 100);
     for (const QString language : {"en_US", "ja_JP"}) {
         const ScopedLocale locale(language);

@@ -51,7 +51,7 @@ TEST(SchemaTest, TheDatabaseIsCreatedWholeOrNotAtAll)
 TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
 {
     const Workspace workspace;
-    const QString path = workspace.run.database->path();
+    const QString path = workspace.services.database.path();
     workspace.database().execute("DROP TABLE Leak");
 
     for (const QByteArray& content : {readFile(path), QByteArray(), QByteArray(5000, 'x')}) {
@@ -75,14 +75,14 @@ TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
     EXPECT_THAT([] { LogDatabase(""); }, noDatabase);
 
     const Workspace workspace;
-    EXPECT_TRUE(workspace.run.database->available());
-    EXPECT_EQ(workspace.run.database->cause(), "");
+    EXPECT_TRUE(workspace.services.database.available());
+    EXPECT_EQ(workspace.services.database.cause(), "");
 }
 
 TEST(LogDatabaseTest, AFilePutInItsPlaceIsCheckedAsAtTheStartAndThenRead)
 {
     const Workspace workspace;
-    LogDatabase& logs = *workspace.run.database;
+    LogDatabase& logs = workspace.services.database;
     const QString path = logs.path();
     const QString empty = workspace.path("empty.mdb");
     const QString foreign = workspace.path("foreign.mdb");

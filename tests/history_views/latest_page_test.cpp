@@ -117,7 +117,7 @@ protected:
         QTest::keyClick(menu, Qt::Key_Return);
     }
 
-    const DateTime start = run.clock->now();
+    const DateTime start = services.clock.now();
     std::deque<bool> passwords;
     DeletionGate gate = [this] {
         const bool given = passwords.at(0);
@@ -259,10 +259,10 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     store(kCalibration, {"A"});
     store(kBump, {"A"});
     open();
-    renameFile(run.database->path(), path("away"));
+    renameFile(services.database.path(), path("away"));
     open();
     EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText("could not be read"), HasText(run.database->path()))));
+                ElementsAre(AllOf(HasText("could not be read"), HasText(services.database.path()))));
     for (const Half& half : {kCalibration, kBump}) {
         EXPECT_TRUE(grid(half)->isVisible());
         EXPECT_THAT(column(half, 1), IsEmpty());
@@ -271,7 +271,7 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     pick(kBump, Dates);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
-    renameFile(path("away"), run.database->path());
+    renameFile(path("away"), services.database.path());
     open();
     EXPECT_THAT(column(kBump, 1), ElementsAre("A"));
     EXPECT_TRUE(printButton(kBump)->isEnabled());
@@ -393,7 +393,7 @@ QStringList cutCells(const Grid* grid)
 
 TEST_F(LatestPageTest, ShowsTheSampleDataWholeInEveryViewAndLanguage)
 {
-    sample::writeSampleData(run);
+    sample::writeSampleData(run, services);
     for (const QString locale : {"en_US", "ja_JP"}) {
         const ScopedLocale language(locale);
         LatestPage translated(context, gate);

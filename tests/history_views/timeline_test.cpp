@@ -244,7 +244,7 @@ TEST_F(TimelinePageTest, ShowsAndExportsEveryKindOfTheFirstSerialNumber)
 
 TEST_F(TimelinePageTest, ShowsTheSampleDataInBothLanguages)
 {
-    sample::writeSampleData(run);
+    sample::writeSampleData(run, services);
     for (const QString locale : {"en_US", "ja_JP"}) {
         const ScopedLocale language(locale);
         open();
@@ -302,16 +302,16 @@ TEST_F(TimelinePageTest, AFailedReadIsReportedOnceAndLeavesNothingToExport)
 {
     storeEveryKind();
     open();
-    renameFile(run.database->path(), path("away"));
+    renameFile(services.database.path(), path("away"));
     QTest::keyClick(serials, Qt::Key_Down);
     EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText("could not be read"), HasText(run.database->path()))));
+                ElementsAre(AllOf(HasText("could not be read"), HasText(services.database.path()))));
     EXPECT_EQ(grid->table().Rows(), 1);
     EXPECT_FALSE(save->isEnabled());
     open();
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
-    renameFile(path("away"), run.database->path());
+    renameFile(path("away"), services.database.path());
     open();
     EXPECT_EQ(grid->table().Rows(), 12);
     EXPECT_TRUE(save->isEnabled());

@@ -41,12 +41,9 @@ struct FakeLink {
     Workspace workspace;
     ManualClock clock;
     FakePort& port = *new FakePort;
-    RunState run = [this] {
-        RunState onThisClock = workspace.run;
-        onThisClock.clock = &clock;
-        return onThisClock;
-    }();
-    uclQmif link{run, std::unique_ptr<BytePort>(&port)};
+    RunState run = workspace.run;
+    RunServices services{clock, workspace.logDatabase};
+    uclQmif link{run, services, std::unique_ptr<BytePort>(&port)};
     FrameDecoder decoder;
     bool instrumentThere = true;
 };

@@ -46,8 +46,8 @@ struct ExchangeRig {
     QTemporaryDir folder;
     FakePort port;
     ManualClock clock;
-    RunState run{.clock = &clock};
-    SerialLog log{run};
+    RunState run;
+    SerialLog log{run, clock};
     Exchange exchange{port, clock, log};
 
     QString serialNo;

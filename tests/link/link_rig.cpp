@@ -91,7 +91,9 @@ bool SimulatedAdapter::waitFor(const Clock::Condition& done)
     return clock.waitFor(done, std::chrono::minutes(10));
 }
 
-LinkRig::LinkRig(RunState& run, Start start) : mRun(run), mRunClock(std::exchange(run.clock, &clock)), link(run)
+LinkRig::LinkRig(Workspace& workspace, Start start)
+    : mRun(workspace.run), mRunClock(workspace.runClock),
+      mClockBefore(std::exchange(workspace.runClock.current, &clock)), link(workspace.run, workspace.services)
 {
     QObject::connect(&session, &InstrumentSession::AddLog, [this](const QString& text, LogColor color) {
         screenLog.push_back({text, color});
@@ -105,7 +107,7 @@ LinkRig::LinkRig(RunState& run, Start start) : mRun(run), mRunClock(std::exchang
 
 LinkRig::~LinkRig()
 {
-    mRun.clock = mRunClock;
+    mRunClock.current = mClockBefore;
 }
 
 void LinkRig::connect()

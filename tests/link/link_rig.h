@@ -2,6 +2,7 @@
 
 #include "link/session.h"
 #include "simulator/simulator.h"
+#include "support/fixtures.h"
 
 #include <map>
 
@@ -50,8 +51,8 @@ struct SimulatedAdapter {
     Simulator simulator{clock};
 };
 
-/// A link that is connected to a simulated instrument, and its session: `LinkRig rig(workspace.run);`. While it
-/// lives, the run goes by its clock.
+/// A link that is connected to a simulated instrument, and its session: `LinkRig rig(workspace);`. While it lives,
+/// the workspace's run goes by its clock.
 struct LinkRig : SimulatedAdapter {
     enum Start { Connected, PortClosed };
 
@@ -60,7 +61,7 @@ struct LinkRig : SimulatedAdapter {
         LogColor color;
     };
 
-    explicit LinkRig(RunState& run, Start start = Connected);
+    explicit LinkRig(Workspace& workspace, Start start = Connected);
     ~LinkRig();
 
     /// Opens the port and waits until OnConnect has been delivered. Its polls are taken out of the requests.
@@ -77,8 +78,9 @@ struct LinkRig : SimulatedAdapter {
 
 private:
     // Before the link, which is made on the run with this clock in it.
-    RunState& mRun;
-    Clock* mRunClock; ///< what the run had before
+    const RunState& mRun;
+    RunClock& mRunClock;
+    Clock* mClockBefore; ///< what the run had before
 
 public:
     uclQmif link;

@@ -30,7 +30,7 @@ struct LinkTest : testing::Test {
     QString imagePath() const { return workspace.path(kImageFileName); }
 
     Workspace workspace;
-    LinkRig rig{workspace.run};
+    LinkRig rig{workspace};
 };
 
 TEST_F(LinkTest, CopiesTheLogBlocksIntoAnImageMadeAnewWhenItsSizeIsWrong)
@@ -174,7 +174,7 @@ TEST_F(LinkTest, ReturnsTheResultOfTheImageScan)
     sample::ImageBuilder good;
     good.addSnapShot({}, 12.5F);
     good.save(imagePath());
-    clsSnapShots stored(workspace.run);
+    clsSnapShots stored(workspace.run, workspace.services);
     EXPECT_TRUE(rig.link.ReadBinDump(imagePath(), stored));
     EXPECT_EQ(stored.Count(), 1);
 
@@ -182,12 +182,12 @@ TEST_F(LinkTest, ReturnsTheResultOfTheImageScan)
     bad.addSnapShot({}, 12.5F);
     bad.addSlot(kSnapShotArea, QByteArray(kSnapShotArea.step, '\x01'));
     bad.save(imagePath());
-    clsSnapShots spoilt(workspace.run);
+    clsSnapShots spoilt(workspace.run, workspace.services);
     EXPECT_FALSE(rig.link.ReadBinDump(imagePath(), spoilt));
     EXPECT_EQ(rig.link.error(), LinkError::File);
     EXPECT_FALSE(rig.link.errorText().isEmpty());
 
-    clsSnapShots missing(workspace.run);
+    clsSnapShots missing(workspace.run, workspace.services);
     EXPECT_FALSE(rig.link.ReadBinDump(workspace.path("missing.DAT"), missing));
 }
 
@@ -422,7 +422,7 @@ TEST_F(LinkTest, SwitchesTheInstrumentOffWithoutNeedingAReply)
 TEST(LinkConnection, PollsSaysOnceThatNobodyAnswersAndStillConnectsLater)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
     rig.simulator.instrument.poweredOn = false;
     rig.simulator.instrument.model = "KT-410B";
     std::vector<int> retries;
@@ -452,7 +452,7 @@ TEST(LinkConnection, PollsSaysOnceThatNobodyAnswersAndStillConnectsLater)
 TEST(LinkConnection, NoticesTheLossAndConnectsAgainWhenTheDeviceIsBack)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run);
+    LinkRig rig(workspace);
     const int first = rig.link.connectionNumber();
     rig.unplug();
     EXPECT_FALSE(rig.link.Connected());
@@ -477,7 +477,7 @@ TEST(LinkConnection, NoticesTheLossAndConnectsAgainWhenTheDeviceIsBack)
 TEST(LinkConnection, GivesTheCauseWhenThePortCannotBeOpened)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
 
     rig.link.setCommPort(workspace.path("no-such-port"));
     rig.link.setPortOpen(true);

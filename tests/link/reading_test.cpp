@@ -8,7 +8,7 @@ namespace {
 TEST(LinkReading, DownloadsAndSurvivesAnUnplugging)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run);
+    LinkRig rig(workspace);
     ASSERT_TRUE(rig.session.readInstrument()) << rig.link.errorText().toStdString();
     EXPECT_EQ(rig.session.confirmedInstrument().SerialNo(), "KT410-0001");
     rig.simulator.inject({Fault::Drop, "MB,R,1000,", 2});

@@ -47,7 +47,7 @@ TEST(ProgressDialog, TakesItsTextsAndCancelFromTheMode)
 TEST(ProgressDialog, CancelsTheLinkAndFollowsItsImageMessages)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
     frmUpload dialog(nullptr, &rig.link);
     dialog.showDumpList();
     EXPECT_EQ(dialog.windowTitle(), GetResString(Text::ProgressTitleDumpList));

@@ -390,7 +390,7 @@ TEST_F(DataPageTest, TheDetailGridSharesItsWidthByItsColumnCount)
 
 TEST_F(DataPageTest, EveryKindFitsTheSmallestPageInBothLanguages)
 {
-    sample::writeSampleData(run);
+    sample::writeSampleData(run, services);
     run.gDumpListMode = true;
     for (const QString language : {"en_US", "ja_JP"}) {
         const ScopedLocale locale(language);

@@ -32,10 +32,18 @@ IntervalEvent eventAt(DateTime time, int code)
     return {.Datetimes = time, .GasEvent = {code, NoData}};
 }
 
+/// For trends that are never stored nor read back.
+RunServices& noServices()
+{
+    static LogDatabase none;
+    static RunServices services(systemClock(), none);
+    return services;
+}
+
 template <typename Trend>
 Trend trendOf(const std::vector<float>& values)
 {
-    Trend trend{RunState()};
+    Trend trend{RunState(), noServices()};
     trend.header.Names = "05080000";
     trend.header.gases[0] = {.Name = "H2S", .Full = 30, .Point = 1, .Enable = true, .Warning = 5.04F, .Alarm = 15};
     std::vector<TrendSample> samples(values.size());

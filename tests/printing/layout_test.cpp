@@ -323,7 +323,7 @@ TEST_F(PrintTest, LongTextsAreDrawnSmallerUntilTheyFitTheirColumn)
 {
     const QString user = "USER-WITH-A-MUCH-LONGER-NAME";
     const QString station = "STATION-WITH-A-MUCH-LONGER-NAME";
-    sample::LogWriter own(run, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ", .StationID = station, .UserID = user});
+    sample::LogWriter own(run, services, {.SerialNo = "SN-ABCDEFGHIJKLMNOPQ", .StationID = station, .UserID = user});
     const LogRef log = own.snapShot(kDay, 12);
     PrintRequest request = requestFor(log);
     auto table = std::make_shared<CellTable>(
@@ -466,7 +466,7 @@ void expectReadable(const PrintedDocument& printed)
 // drawn smaller takes the width that the others and the page leave unused.
 TEST_F(PrintTest, TheReadingsOfEveryReportWithDatesPrintAtEightPointsOrMoreInOneSizeForEachColumn)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     for (const QString language : {"en_US", "ja_JP"}) {
         const ScopedLocale locale(language);
         std::vector<std::pair<QString, PrintRequest>> requests;

@@ -143,7 +143,7 @@ PrintedDocument PrintTest::printDirect(const PrintRequest& request, const std::f
 {
     const std::unique_ptr<PrintJob> job = Printers::open("PDF", orientation, run.gPdfFolder);
     ReportSurface surface(job->painter(), ReportSurface::Kind::Printer, [&] { job->newPage(); });
-    ReportBody body(request, run, surface);
+    ReportBody body(request, run, services, surface);
     body.PrintHeader();
     draw(body);
     job->finish();
@@ -181,9 +181,9 @@ bool PrintTest::lineUnderRow(const PrintedDocument& printed, int upper, int lowe
     return false;
 }
 
-PrintRequest PrintTest::requestFor(const LogRef& log, bool graph) const
+PrintRequest PrintTest::requestFor(const LogRef& log, bool graph)
 {
-    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, log);
+    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, services, log);
     if (!loaded) {
         ADD_FAILURE() << "no such log";
         return {};
@@ -193,7 +193,7 @@ PrintRequest PrintTest::requestFor(const LogRef& log, bool graph) const
             .SeqNo = log.SeqNo,
             .ModelName = log.ModelName,
             .record = loaded->record,
-            .table = browseTable(run, *loaded)};
+            .table = browseTable(services.database, *loaded)};
 }
 
 } // namespace kt410

@@ -49,7 +49,7 @@ struct PrintTest : testing::Test, Workspace {
     /// Prints through the dialog, choosing the PDF printer there; nothing when no document came of it.
     std::optional<PrintedDocument> print(const PrintRequest& request);
     /// The request of the Data View page for a stored log, with the table as the page shows it.
-    PrintRequest requestFor(const LogRef& log, bool graph = false) const;
+    PrintRequest requestFor(const LogRef& log, bool graph = false);
     /// Answers the printer dialog with `answer` once it is open.
     void whenChoosing(std::function<void(QWidget* dialog)> answer);
     /// Picks the PDF printer and presses OK.
@@ -63,7 +63,7 @@ struct PrintTest : testing::Test, Workspace {
                                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     QTemporaryDir pdfFolder;
-    sample::LogWriter writer{run};
+    sample::LogWriter writer{run, services};
     frmPrint printer{context};
 };
 

@@ -246,7 +246,7 @@ TEST_F(PrintTest, WithoutAnyPrinterSaysSoAndAsksNothing)
 TEST_F(PrintTest, JapaneseReportsShowTheirTexts)
 {
     const ScopedLocale japanese("ja_JP");
-    sample::LogWriter own(run, {.StationID = "第一工場", .UserID = "山田"});
+    sample::LogWriter own(run, services, {.StationID = "第一工場", .UserID = "山田"});
     const std::optional<PrintedDocument> printed = print(requestFor(own.snapShot(kDay, 12)));
     ASSERT_TRUE(printed);
     EXPECT_THAT(printed->pages[0], HasText("(通常測定スナップログ)"));

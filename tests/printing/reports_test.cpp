@@ -66,8 +66,9 @@ TEST_F(PrintTest, ANullTimeOfAMaximumIsPrintedAsTheViewsShowIt)
     };
     Database db = database();
     const QStringList dataPage = tableLines(logDetail(db, log, run.gTrendFolder));
-    const BrowseDatasType loaded = BrowseDatasType::load(run, log).value();
-    const QStringList dataView = tableLines(browseSummary(loaded, *browseTable(run, loaded), kBrowseSummary));
+    const BrowseDatasType loaded = BrowseDatasType::load(run, services, log).value();
+    const QStringList dataView =
+        tableLines(browseSummary(loaded, *browseTable(services.database, loaded), kBrowseSummary));
     const std::optional<PrintedDocument> printed = print(requestFor(log));
     ASSERT_TRUE(printed);
     const auto reportCell = [&](const QString& label, int channel) {

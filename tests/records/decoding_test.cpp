@@ -29,7 +29,7 @@ TEST_F(Decoding, AHeaderWithEveryKindOfEntry)
                              QByteArray::fromHex("03 4F3220000000000000 00 0028 0001 50 FFFF 0000 0000 0000") +
                              QByteArray::fromHex("28 0001 0002 0003 0004 0005 0106") + kDateEntry +
                              QByteArray::fromHex("0F 0000 0000 00 0000 00000000  0A 07D0 000A 32 05DC 0000C03F  EEEE");
-    clsAlarmEvent record(run);
+    clsAlarmEvent record(run, services);
     int position = 0;
     record.SetHeader(block, position);
 
@@ -52,13 +52,13 @@ TEST_F(Decoding, AHeaderWithEveryKindOfEntry)
 TEST_F(Decoding, TroubleBlocksHaveLongerGasEntriesAndOnlyEventBlocksCutTheSerialNumber)
 {
     const QByteArray start = fixedPart("123456789012\x03XY");
-    clsTroubleEvent trouble(run);
+    clsTroubleEvent trouble(run, services);
     trouble.readSlot(start + kH2sEntry + "??" + kDateEntry + QByteArray::fromHex("EEEE 7010 7F00 FF 7011"));
     EXPECT_EQ(trouble.header.SerialNo, "123456789012");
     const DateTime date = at(2016, 1, 13, 10, 20, 30);
     EXPECT_THAT(trouble.items, ElementsAre(FieldsAre(0, date, -130), FieldsAre(15, date, -102)));
 
-    clsHistory history(run);
+    clsHistory history(run, services);
     history.readSlot(start + kH2sEntry + kDateEntry + QByteArray::fromHex("EEEE"));
     EXPECT_EQ(history.header.SerialNo, "123456789012\x03XY");
 }
@@ -66,7 +66,7 @@ TEST_F(Decoding, TroubleBlocksHaveLongerGasEntriesAndOnlyEventBlocksCutTheSerial
 TEST_F(Decoding, HistoryItems)
 {
     const QByteArray head = fixedPart() + kH2sEntry + kDateEntry + QByteArray::fromHex("EEEE");
-    clsHistory record(run);
+    clsHistory record(run, services);
     record.readSlot(head + QByteArray::fromHex("60 0001 0002 00  EEEE  60 01F4 DDDD 03  65 0001 0001 00"));
     ASSERT_EQ(record.Dcount(), 1);
     EXPECT_EQ(record.kind(), LogKind::CalibrationHistory);
@@ -86,13 +86,13 @@ TEST_F(Decoding, HistoryItems)
 
 TEST_F(Decoding, SlotsWithoutAHeader)
 {
-    clsPowerEvent power(run);
+    clsPowerEvent power(run, services);
     for (const char* slot : {"1234 10010D0A141E 01", "0001 1001200A141E 02"})
         power.SetData(QByteArray::fromHex(slot));
     EXPECT_THAT(power.items,
                 ElementsAre(FieldsAre(4660, at(2016, 1, 13, 10, 20, 30), true), FieldsAre(1, kNoDate, false)));
 
-    clsSettingEvent setting(run);
+    clsSettingEvent setting(run, services);
     const QByteArray slot = QByteArray::fromHex("10010D0A141E 4142004344 0A").leftJustified(256, '\xFF');
     setting.SetData(slot);
     EXPECT_THROW(setting.SetData(slot.chopped(1)), Failure);
@@ -108,11 +108,11 @@ TEST_F(Decoding, ItemsThatFillTheBlockEndWithIt)
     image.put(odd + kTroubleArea.step - 1, QByteArray(1, '\0'));
     image.addHistoryBlock({}, std::vector<sample::BlockTest>(27, {0, 4, 5}));
 
-    clsTroubleEvents troubles(run);
+    clsTroubleEvents troubles(run, services);
     ASSERT_TRUE(scan(troubles));
     EXPECT_EQ(troubles.Item("65536 L")->DataCount(), 16);
     EXPECT_EQ(troubles.Item(2)->DataCount(), 9);
-    clsHistorys histories(run);
+    clsHistorys histories(run, services);
     EXPECT_TRUE(scan(histories));
     EXPECT_EQ(histories.Count(), 1);
 }
@@ -126,7 +126,7 @@ TEST_F(Decoding, ABadBlockSpoilsOnlyItself)
     image.addSlot(kSnapShotArea, (fixedPart() + kH2sEntry.repeated(3)).left(128));
     image.addSnapShot({.LogNo = 2}, 1);
 
-    clsSnapShots records(run);
+    clsSnapShots records(run, services);
     EXPECT_FALSE(scan(records));
     EXPECT_THAT(records.FailLine.split("\r\n"),
                 ElementsAre("", HasText("0x18080"), HasText("0x18100"), HasText("0x18180"), HasText("0x18200")));
@@ -138,19 +138,19 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstMissingByte)
 {
     // The third gas entry's STEL would stand at 128 and 129.
     image.addSlot(kSnapShotArea, (fixedPart() + kH2sEntry.repeated(3)).left(128));
-    clsSnapShots records(run);
+    clsSnapShots records(run, services);
     EXPECT_FALSE(scan(records));
     EXPECT_THAT(records.FailLine, HasText("1 bytes at 128 lie outside the block"));
 
     // The reading would stand at 94 and 95, its status at 96.
-    clsSnapShot snapShot(run);
+    clsSnapShot snapShot(run, services);
     EXPECT_THAT([&] { snapShot.readSlot(fixedPart() + kH2sEntry + kDateEntry + QByteArray(2, '\0')); },
                 ThrowsMessage<Failure>(HasSubstr("1 bytes at 94 ")));
 }
 
 TEST_F(Decoding, AMissingOrShortImageInventsNothing)
 {
-    clsPowerEvents records(run);
+    clsPowerEvents records(run, services);
     EXPECT_FALSE(records.ReadBinaryLog(imagePath()));
     EXPECT_THAT(records.FailLine, HasText("KT410.DAT"));
     EXPECT_FALSE(QFile::exists(imagePath()));
@@ -165,7 +165,7 @@ TEST_F(Decoding, AMissingOrShortImageInventsNothing)
 TEST_F(Decoding, ASecondScanReusesTheRecordsWithoutDoublingTheirItems)
 {
     image.addTroubleBlock({}, {{0, 16}});
-    clsTroubleEvents records(run);
+    clsTroubleEvents records(run, services);
     scan(records);
     scan(records);
     ASSERT_EQ(records.Count(), 1);
@@ -182,8 +182,8 @@ TEST_F(Decoding, DamagedBlocksAreEitherStoredOrNamed)
     }
     image.put(0, bytes);
 
-    clsTroubleEvents troubles(run);
-    clsSnapShots snapShots(run);
+    clsTroubleEvents troubles(run, services);
+    clsSnapShots snapShots(run, services);
     for (LogRecordCollection* records : std::initializer_list<LogRecordCollection*>{&troubles, &snapShots}) {
         scan(*records);
         EXPECT_EQ(records->Count() + records->FailLine.count("\r\n"), 256);
@@ -193,7 +193,7 @@ TEST_F(Decoding, DamagedBlocksAreEitherStoredOrNamed)
 
 TEST_F(Decoding, ACollectionKeepsItsRecordsByKeyAndPosition)
 {
-    clsPowerEvents records(run);
+    clsPowerEvents records(run, services);
     records.ModelName = "M";
     records.Instruments = &instrument;
     for (const char* key : {"a", "b", "c"})
@@ -221,7 +221,7 @@ TEST_F(Decoding, TheHeaderByIndex)
 {
     using Base = GasBaseInfoIndex;
     using Gas = GasListInfoIndex;
-    clsTroubleEvent trouble(run);
+    clsTroubleEvent trouble(run, services);
     for (const auto& [value, expected] : {std::pair<QVariant, int>{12.5, 12}, {"13.5", 14}, {"abc", 14}, {1e30, 14}}) {
         trouble.setGasBaseInfo(Base::Interval, value);
         EXPECT_EQ(trouble.GasBaseInfo(Base::Interval), expected);
@@ -232,7 +232,7 @@ TEST_F(Decoding, TheHeaderByIndex)
     trouble.setGasListInfo(0, Gas::MaxDate, "no date");
     EXPECT_EQ(trouble.GasListInfo(0, Gas::MaxDate).value<DateTime>(), at(2024, 1, 1));
 
-    clsAlarmEvent alarm(run);
+    clsAlarmEvent alarm(run, services);
     alarm.setGasListInfo(0, Gas::Factor, 2.5);
     trouble.setGasListInfo(0, Gas::Factor, 2.5);
     EXPECT_EQ(alarm.GasListInfo(0, Gas::Factor), 2.5f);
@@ -240,8 +240,8 @@ TEST_F(Decoding, TheHeaderByIndex)
 
     EXPECT_FALSE(alarm.GasListInfo(1, Gas::Name).isValid());
     for (const QVariant& null :
-         {alarm.GasListInfo(0, Gas(10)), alarm.GasBaseInfo(Base::Last), clsPowerEvent(run).GasListInfo(0, Gas::Change),
-          clsLeak(run).GasBaseInfo(Base::Dcount)})
+         {alarm.GasListInfo(0, Gas(10)), alarm.GasBaseInfo(Base::Last),
+          clsPowerEvent(run, services).GasListInfo(0, Gas::Change), clsLeak(run, services).GasBaseInfo(Base::Dcount)})
         EXPECT_TRUE(null.isValid() && null.isNull());
 }
 

@@ -28,9 +28,9 @@ protected:
     }
 
     template <typename Collection>
-    StoreReport download() const
+    StoreReport download()
     {
-        Collection records(run);
+        Collection records(run, services);
         EXPECT_TRUE(scan(records)) << qPrintable(records.FailLine);
         return records.storeAll(instrument);
     }
@@ -56,7 +56,7 @@ protected:
 
     clsInstrument instrument;
     sample::ImageBuilder image;
-    sample::LogWriter writer{run};
+    sample::LogWriter writer{run, services};
 };
 
 MATCHER_P3(Counts, stored, alreadyStored, failed, "")

@@ -13,9 +13,9 @@ using sample::at;
 class Reloading : public Records {
 protected:
     template <typename Record>
-    std::shared_ptr<const Record> load(const LogRef& log, TrendOptions options = {}) const
+    std::shared_ptr<const Record> load(const LogRef& log, TrendOptions options = {})
     {
-        auto record = std::dynamic_pointer_cast<const Record>(loadLog(run, log, options));
+        auto record = std::dynamic_pointer_cast<const Record>(loadLog(run, services, log, options));
         if (!record)
             throw Failure("not loaded");
         return record;
@@ -41,7 +41,7 @@ std::vector<float> valuesOf(const TrendRecord& trend)
 
 TEST_F(Reloading, EveryLogOfTheSampleLoadsAsItsKindAndHasItsItems)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     writer.sensorHistory(at(2024, 3, 1));
 
     std::set<LogKind> kinds;
@@ -68,11 +68,11 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     image.addTroubleBlock({}, {{0, 16}});
     image.addPowerEvent(at(2024, 1, 2), true);
     StillClock pc(at(2025, 2, 3, 4, 5, 6));
-    run.clock = &pc;
+    runClock.current = &pc;
     download<clsTroubleEvents>();
     download<clsPowerEvents>();
 
-    clsTroubleEvent trouble(run);
+    clsTroubleEvent trouble(run, services);
     trouble.SeqNo = 1;
     trouble.ModelName = kModelName;
     ASSERT_TRUE(trouble.ReLoad());
@@ -82,7 +82,7 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     EXPECT_EQ(trouble.GasBaseInfo(Base::Dates).value<DateTime>(), pc.time);
     EXPECT_EQ(GasTitleText(trouble, 0), "CH4(100%LEL)") << "the title needs the unit";
 
-    clsPowerEvent power(run);
+    clsPowerEvent power(run, services);
     power.SeqNo = 2;
     power.ModelName = kModelName;
     ASSERT_TRUE(power.ReLoad());
@@ -101,7 +101,7 @@ TEST_F(Reloading, NullsGiveTheirStandIns)
         db.execute("INSERT INTO " + table + " (RelNo) VALUES (40000)");
 
     StillClock pc(at(2025, 2, 3, 4, 5, 6));
-    run.clock = &pc;
+    runClock.current = &pc;
     const auto setting = load<clsSettingEvent>({LogKind::SettingChanges, 40000, "M"});
     const LogHeader& h = setting->header;
     EXPECT_THAT(std::tie(h.Names, h.FolderID, h.UserID, h.SerialNo, h.Dates, h.Last, h.Interval, h.LEL_lo),
@@ -119,7 +119,7 @@ TEST_F(Reloading, NullsGiveTheirStandIns)
 TEST_F(Reloading, NothingOfThePreviousLogStays)
 {
     const LogRef log = writer.bumpTests({{at(2024, 1, 1), 1, 2}});
-    clsHistory record(run);
+    clsHistory record(run, services);
     record.Key = "key";
     record.Instrument = &instrument;
     record.SeqNo = log.SeqNo;
@@ -138,17 +138,17 @@ TEST_F(Reloading, NothingOfThePreviousLogStays)
 TEST_F(Reloading, AMissingHeaderIsNoFailureButAMissingFileIs)
 {
     const LogRef log = writer.alarmTrend({.values = {1}, .Names = "a/b"});
-    EXPECT_FALSE(BrowseDatasType::load(run, {log.Types, log.SeqNo + 1, log.ModelName}));
+    EXPECT_FALSE(BrowseDatasType::load(run, services, {log.Types, log.SeqNo + 1, log.ModelName}));
 
     removeFile(joinPath(run.gTrendFolder, "24/03/a_b.Das"));
-    clsAlarm record(run);
+    clsAlarm record(run, services);
     record.SeqNo = log.SeqNo;
     record.ModelName = log.ModelName;
     EXPECT_THROW(record.ReLoad(), Failure);
     EXPECT_EQ(record.header.Names, "");
 
-    removeFile(run.database->path());
-    EXPECT_THROW(loadLog(run, log), Failure);
+    removeFile(services.database.path());
+    EXPECT_THROW(loadLog(run, services, log), Failure);
 }
 
 TEST_F(Reloading, AHistoryComesNewestFirstWithItsGas)
@@ -195,7 +195,7 @@ TEST_F(Reloading, SnapshotsAndLeakChecksComeByTheMonthEachWithItsOwnScale)
     EXPECT_THAT(std::tuple(leaks->GasValue(1, 0), leaks->GasEvent(1, 0), leaks->GasMode(1), leaks->GasValue(1, 1)),
                 FieldsAre(30.f, 7, "3", 0.f));
 
-    clsLeak june(run);
+    clsLeak june(run, services);
     june.ModelName = kModelName;
     ASSERT_TRUE(june.ReLoad(LogFilter().equals("FolderID", "06/24").equals("Types", LogKind::LeakCheck)));
     EXPECT_EQ(june.LeakCount(), 1);
@@ -258,10 +258,10 @@ TEST_F(Reloading, TheRawDataFileHasEverySampleAsItIsStored)
 {
     const LogRef log = writer.intervalTrend({.values = {0, 0, 0, 1.5f}});
     const QString file = joinPath(run.gTrendFolder, "24/03/iv05080000.csv");
-    loadLog(run, log);
+    loadLog(run, services, log);
     EXPECT_FALSE(QFile::exists(file));
 
-    loadLog(run, log, {.gCondensedView = true, .gExportRawData = true});
+    loadLog(run, services, log, {.gCondensedView = true, .gExportRawData = true});
     EXPECT_EQ(readFile(file), "2024/03/05 08:00:00,-100,-101,-101,-101,-101,-101,0\r\n"
                               "2024/03/05 08:00:10,-100,-101,-101,-101,-101,-101,0\r\n"
                               "2024/03/05 08:00:20,-100,-101,-101,-101,-101,-101,0\r\n"

@@ -60,7 +60,7 @@ TEST_F(Storing, KeysPastThirtyTwoBitsStayWhole)
     }
     const LogRef trend = writer.intervalTrend({.values = {1, 2}, .events = {{at(2024, 3, 5, 8, 0, 5), {-104, -101}}}});
     EXPECT_GT(trend.SeqNo, kForeignKey);
-    EXPECT_EQ(BrowseDatasType::load(run, trend)->IntervalData()->EventCount(), 1);
+    EXPECT_EQ(BrowseDatasType::load(run, services, trend)->IntervalData()->EventCount(), 1);
 
     EXPECT_EQ(rowCount("Log_head", "SeqNo > " + QString::number(kForeignKey)), kSpots + 3);
     const QString underItsHeader = "RelNo IN (SELECT SeqNo FROM Log_head WHERE SeqNo > 3000000000)";
@@ -113,7 +113,7 @@ TEST_F(Storing, TroubleEventsShareTheHeaderOfTheBlocksIds)
 
     database().execute("UPDATE Log_head SET Dates = '2020-01-01 00:00:00'");
     StillClock pc(at(2025, 2, 3, 4, 5, 6));
-    run.clock = &pc;
+    runClock.current = &pc;
     download<clsTroubleEvents>();
     EXPECT_THAT(stored("Log_head", "Dates"), ElementsAre("2025-02-03 04:05:06")) << "the time of the store";
 }
@@ -176,7 +176,7 @@ TEST_F(Storing, AFailingRecordLeavesNothingAndSparesTheOthers)
     image.addTroubleBlock({.ids = {"C"}}, {{0, 16}});
     refuseInserts("Trouble_Event", "NEW.Alarm_Type = -131");
 
-    clsTroubleEvents records(run);
+    clsTroubleEvents records(run, services);
     scan(records);
     const StoreReport report = records.storeAll(instrument);
     EXPECT_THAT(report, Counts(2, 0, 1));
@@ -193,14 +193,14 @@ TEST_F(Storing, AFailingRecordLeavesNothingAndSparesTheOthers)
 TEST_F(Storing, WhenTheDiskIsFullNothingCountsAsStored)
 {
     image.put(0, sample::fullImage());
-    clsSnapShots records(run);
+    clsSnapShots records(run, services);
     scan(records);
     // A repeat is "already stored" only by what the failed transaction had put there.
     clsSnapShot& repeat = records.Add("repeat");
     repeat.header = records.Item(1)->header;
     repeat.setReading(0, 0);
     {
-        const ScopedFileSizeLimit full(QFileInfo(run.database->path()).size());
+        const ScopedFileSizeLimit full(QFileInfo(services.database.path()).size());
         const StoreReport report = records.storeAll(instrument);
         EXPECT_THAT(report, Counts(0, 0, 257));
         EXPECT_THAT(report.causes, Contains(HasText("KT410.mdb")));
@@ -215,7 +215,7 @@ TEST_F(Storing, ATransactionLostHalfwayTakesEverythingBackWorkFilesIncluded)
 {
     database().execute("CREATE TRIGGER lose BEFORE INSERT ON Log_head WHEN NEW.LogNo = 2 "
                        "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END");
-    clsAlarms records(run);
+    clsAlarms records(run, services);
     for (int logNo = 1; logNo <= 3; ++logNo) {
         clsAlarm& record = records.Add(QString::number(logNo));
         record.header.LogNo = logNo;
@@ -230,12 +230,12 @@ TEST_F(Storing, ATransactionLostHalfwayTakesEverythingBackWorkFilesIncluded)
 
 TEST_F(Storing, WithoutInstrumentOrDatabaseOrWithAnErrorNoLogIsStarted)
 {
-    clsPowerEvent record(run);
+    clsPowerEvent record(run, services);
     record.items = {{1, at(2024, 1, 1), true}};
     EXPECT_EQ(record.Update(), StoreResult::Failed);
     EXPECT_THAT(record.failureCause(), HasText("instrument"));
 
-    clsPowerEvent flawed(run);
+    clsPowerEvent flawed(run, services);
     flawed.Instrument = record.Instrument = &instrument;
     flawed.items = {{2, at(2024, 1, 2), true}};
     flawed.Error = true;
@@ -246,11 +246,11 @@ TEST_F(Storing, WithoutInstrumentOrDatabaseOrWithAnErrorNoLogIsStarted)
     EXPECT_EQ(record.Update(), StoreResult::Stored);
     EXPECT_EQ(flawed.Update(), StoreResult::Stored) << "now there is a log to add to";
 
-    removeFile(run.database->path());
+    removeFile(services.database.path());
     image.addPowerEvent(at(2024, 1, 3), true);
     EXPECT_EQ(record.Update(), StoreResult::Failed);
     EXPECT_THAT(download<clsPowerEvents>(), Counts(0, 0, 1));
-    EXPECT_FALSE(QFile::exists(run.database->path()));
+    EXPECT_FALSE(QFile::exists(services.database.path()));
 }
 
 TEST_F(Storing, TrendsOfOneNameNeverShareAWorkFile)
@@ -261,7 +261,7 @@ TEST_F(Storing, TrendsOfOneNameNeverShareAWorkFile)
     writer.intervalTrend({.values = {2}});
 
     EXPECT_THAT(workFiles(), UnorderedElementsAre("24/03/iv05080000.Das", "24/03/iv05080000_2.Das"));
-    EXPECT_EQ(BrowseDatasType::load(run, first)->IntervalData()->GasValue(0, 0), 1);
+    EXPECT_EQ(BrowseDatasType::load(run, services, first)->IntervalData()->GasValue(0, 0), 1);
     EXPECT_THAT(stored("Interval_Data", "RelNo"), ElementsAre("1", "2"));
 }
 

@@ -16,7 +16,7 @@ TEST_F(TextLines, LinesOfOneNumberMakeOneLogInAnyLocale)
 {
     const ScopedLocale german("de_DE");
     run.NewDataMessageSwitch = true;
-    clsTroubleEvents records(run);
+    clsTroubleEvents records(run, services);
     for (const char* line : {"07DAUSER-1    STATION-1 ",
                              "\x02"
                              "07DBSERIAL-00001 0900",
@@ -52,7 +52,7 @@ TEST_F(TextLines, CheckingKeepsOnlyTheLinesThatAreRefused)
                                               {gasLine.left(68), false},
                                               {QString(gasLine).replace("100", "1x0"), false}};
 
-    clsAlarmEvents records(run);
+    clsAlarmEvents records(run, services);
     for (const auto& [line, accepted] : cases) {
         records.FailLine.clear();
         EXPECT_EQ(records.SetDatas(line, true), accepted) << qPrintable(line);
@@ -65,7 +65,7 @@ TEST_F(TextLines, CheckingKeepsOnlyTheLinesThatAreRefused)
 
 TEST_F(TextLines, AnImproperPowerDateIsMarkedAndLogged)
 {
-    clsPowerEvents records(run);
+    clsPowerEvents records(run, services);
     EXPECT_TRUE(records.SetDatas(padded("01FD1601131020301111"), false));
     EXPECT_FALSE(records.Item(1)->Error);
     EXPECT_TRUE(records.SetDatas(padded("01FD1602301020300000"), false));
@@ -80,7 +80,7 @@ TEST_F(TextLines, AnImproperPowerDateIsMarkedAndLogged)
 
 TEST_F(TextLines, CalibrationResultsJoinTheTestOfTheirDate)
 {
-    clsHistorys records(run);
+    clsHistorys records(run, services);
     EXPECT_TRUE(records.SetDatas(0, "HH160113102030  1.0  2.0 CH4", false));
     EXPECT_TRUE(records.SetDatas(0, "HH160113102030OVER  50.5 H2S", false));
     EXPECT_TRUE(records.SetDatas(0, "HH160115102030  1.0  2.0 CH4", true));

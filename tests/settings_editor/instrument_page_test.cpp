@@ -35,7 +35,7 @@ protected:
     const Table& calibration() const { return control<Grid>(page, "vfgInst")->table(); }
     QStringList alarmPoints() const { return control<Grid>(page, "vfgInstSensor")->table().rowTexts(kChannelRow); }
 
-    LinkRig rig{run};
+    LinkRig rig{*this};
     /// Changes the current instrument as the pages do.
     void edit(const std::function<void(clsInstrument&)>& change) { rig.session.editInstrument(change); }
 

@@ -152,7 +152,7 @@ TEST_F(ServiceModeTest, ARefusedCalibrationIsRedAndASpanStillStoresTheLatestUnde
                                                             "KT-410 Calibration Fail.", HasText("S1,W,")));
     EXPECT_EQ(rowCount("cLatestHist", "StationID = 'STATION 001' AND Gas1Before = 48"), 1);
 
-    removeFile(run.database->path());
+    removeFile(services.database.path());
     press(kSpan);
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("could not be stored"), HasText("Complete")));
 }

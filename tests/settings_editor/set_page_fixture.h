@@ -38,7 +38,7 @@ protected:
     Grid* options() { return control<Grid>(page, "vfgOption"); }
     QStringList writes() const { return rig.simulator.requests.filter(",W,"); }
 
-    LinkRig rig{run};
+    LinkRig rig{*this};
     SimulatedInstrument& device = rig.simulator.instrument;
     const clsInstrument& instrument = rig.session.instrument();
     SetPage page{context, rig.session};

@@ -44,10 +44,10 @@ TEST_F(DataPageInWindow, DownloadedLogsAppearOnTheNextVisitAndAreDeletedBehindTh
 
 TEST_F(DataPageInWindow, EveryPageReadsTheLogsThroughTheRunsOneConnection)
 {
-    sample::writeSampleData(run);
+    sample::writeSampleData(run, services);
     open();
     // Then only the run's own connection can read the file: a page that opened it anew would find it locked.
-    const auto connection = run.database->connection();
+    const auto connection = services.database.connection();
     connection->execute("BEGIN EXCLUSIVE");
     for (const MainMenu::Item item : {MainMenu::Data, MainMenu::LastCalibration, MainMenu::Timeline}) {
         SCOPED_TRACE(int(item));
@@ -89,8 +89,8 @@ void damage(const QString& databasePath, const QStringList& tables = {})
 TEST_F(DataPageInWindow, ADamagedDatabaseGivesAMessageAndNoCrash)
 {
     run.gDebugMode = true;
-    sample::writeSampleData(run);
-    const QString databasePath = run.database->path();
+    sample::writeSampleData(run, services);
+    const QString databasePath = services.database.path();
     const auto malformed = HasText("malformed");
     for (const QStringList& tables : {QStringList{"Log_head", "cLatestHist"}, QStringList{}}) {
         SCOPED_TRACE(tables.join(",").toStdString());

@@ -11,7 +11,7 @@ using DataViewInWindow = MainWindowTest;
 
 TEST_F(DataViewInWindow, ALogLeadsToItsPageAndAnEventToItsTrendAndReturnLeadsBack)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     run.gDebugMode = true;
     open();
     choose(MainMenu::Data);
@@ -48,7 +48,7 @@ TEST_F(DataViewInWindow, ALogLeadsToItsPageAndAnEventToItsTrendAndReturnLeadsBac
 
 TEST_F(DataViewInWindow, AfterAPowerOffAnExportProposesItsDefaultNameAgain)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     openConnected();
     const BrowseControls ui(find<BrowsePage>("fraMenu3"));
     const auto proposed = [&](const QString& chosen) {

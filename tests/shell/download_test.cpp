@@ -357,12 +357,12 @@ INSTANTIATE_TEST_SUITE_P(Each, LinkFailureLine, testing::ValuesIn(kLinkFailures)
 TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
     sample::ImageBuilder image;
     image.addHistoryBlock({}, {{.before = 48, .after = 50}});
     image.save(workspace.path("image"));
     const auto store = [&](StoredKind kind) {
-        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run);
+        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run, workspace.services);
     };
 
     EXPECT_TRUE(store(StoredKind::IntervalTrend));
@@ -388,7 +388,7 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
 TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
 {
     Workspace workspace;
-    LinkRig rig(workspace.run, LinkRig::PortClosed);
+    LinkRig rig(workspace, LinkRig::PortClosed);
     sample::ImageBuilder image;
     image.addHistoryBlock({}, {{.before = 48, .after = 50}});
     image.save(workspace.path("image"));
@@ -397,7 +397,7 @@ TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
     writeFileAtomically(workspace.path("ErrorLogs"), "in the folder's place");
 
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run));
+        EXPECT_FALSE(storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
     const QString told = "could not be kept in ErrorLogs.\r\n" + workspace.path("ErrorLogs") + ": ";
     EXPECT_EQ(rig.screenLines(LogColor::Red).filter(told).size(), 1);
     EXPECT_EQ(rig.serialLog().count(told), 1);
@@ -533,8 +533,8 @@ const RunFault kRunFaults[] = {
     {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
     {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
     {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},
-    {"ForeignDatabase", [](AutomaticRig& r) { writeFileAtomically(r.run.database->path(), "somebody's letter"); }},
-    {"DatabaseGone", [](AutomaticRig& r) { r.at("MB,R,2000,", 1, [&r] { removeFile(r.run.database->path()); }); }},
+    {"ForeignDatabase", [](AutomaticRig& r) { writeFileAtomically(r.services.database.path(), "somebody's letter"); }},
+    {"DatabaseGone", [](AutomaticRig& r) { r.at("MB,R,2000,", 1, [&r] { removeFile(r.services.database.path()); }); }},
     {"DumpListRefused",
      [](AutomaticRig& r) {
          r.simulator.inject({Fault::Refuse, "EF,R,0001,"});
@@ -680,8 +680,8 @@ TEST_P(TamperedDatabase, FailsTheRunAndSparesTheLoggerUntilADownloadStoresEveryR
     waitForEndOfRun();
 
     EXPECT_EQ(simulator.countRequests("XC,W,"), 0);
-    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(run.database->path() + GetParam().cause)));
-    EXPECT_THAT(serialLog(), HasText(run.database->path() + GetParam().cause));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(services.database.path() + GetParam().cause)));
+    EXPECT_THAT(serialLog(), HasText(services.database.path() + GetParam().cause));
     EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
     EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));
     EXPECT_FALSE(terminated);

@@ -11,8 +11,11 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 #include <csignal>
 
@@ -180,7 +183,7 @@ struct FaultRig : MainWindowRig {
     {
         simulator.onCarriedOut = [this](const QString& request) {
             if (request == "XC,W,")
-                contentAtClear = contentOf(run.database->path());
+                contentAtClear = contentOf(services.database.path());
         };
     }
 };
@@ -199,8 +202,8 @@ const CleanRun& cleanRun(bool dumpList)
         rig.open();
         rig.waitForRuns(1);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
-        runs[dumpList] = {rig.simulator.requests, contentOf(rig.run.database->path())};
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
+        runs[dumpList] = {rig.simulator.requests, contentOf(rig.services.database.path())};
     }
     return runs[dumpList];
 }
@@ -243,7 +246,7 @@ struct RunFault {
 /// Inserts into the tables of a log's items fail, so that a log would be cut in half unless its header goes too.
 void refuseItems(FaultRig& rig)
 {
-    Database database(rig.run.database->path());
+    Database database(rig.services.database.path());
     for (const QString& table : itemTablesOf(database))
         database.execute(
             QString("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(table));
@@ -251,7 +254,7 @@ void refuseItems(FaultRig& rig)
 
 void acceptItems(FaultRig& rig)
 {
-    Database database(rig.run.database->path());
+    Database database(rig.services.database.path());
     for (const QString& table : itemTablesOf(database))
         database.execute(QString("DROP TRIGGER refuse_%1").arg(table));
 }
@@ -300,7 +303,7 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 
         const bool cleared = rig.simulator.instrument.clearCount > 0;
         EXPECT_TRUE(rig.struck);
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
         if (step.index <= storeIndex) {
             EXPECT_FALSE(cleared) << "cleared although the fault struck before the logs were stored";
         }
@@ -319,8 +322,8 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
         rig.simulator.instrument.poweredOn = true;
         rig.waitForRuns(2);
         EXPECT_TRUE(rig.lastRunCompleted()) << rig.screenLog().join('\n').toStdString();
-        EXPECT_THAT(damageIn(rig.run.database->path()), IsEmpty());
-        EXPECT_THAT(differences(clean.content, contentOf(rig.run.database->path())), IsEmpty());
+        EXPECT_THAT(damageIn(rig.services.database.path()), IsEmpty());
+        EXPECT_THAT(differences(clean.content, contentOf(rig.services.database.path())), IsEmpty());
         if (HasFailure())
             break;
     }
@@ -328,40 +331,17 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 
 INSTANTIATE_TEST_SUITE_P(Each, FaultAtEachStep, testing::ValuesIn(kFaults), testing::PrintToStringParamName());
 
-/// Where the program dies: it kills itself right after that statement of that transaction, whatever the load.
-struct Killing {
-    const char* name;
-    StopPoint after;
-};
-
-void PrintTo(const Killing& killing, std::ostream* out)
-{
-    *out << killing.name;
-}
-
-// The transactions of a run on a new database: its tables (1), the latest calibration (2: BEGIN, DELETE, SELECT, INSERT
-// and COMMIT), the snapshots (3), the trouble events (4) and the power events (5), of some 74, 23 and 75 statements. A
-// stop past the end of its transaction would let the program run on, and the test fail. Each snapshot takes six:
-// SAVEPOINT, the search for its header, the next key, the header, its reading and RELEASE; the stop among them falls
-// between the sixth one's header and its reading, where only the transaction keeps a header without its reading out.
-const Killing kKillings[] = {
-    {"AsItStartsToStore", {2, 1}},
-    {"WhileTheLatestCalibrationIsStored", {2, 4}},
-    {"ShortlyAfterItStartsToStore", {3, 2}},
-    {"WhileTheSnapShotsAreStored", {3, 35}},
-    {"WhileTheTroubleEventsAreStored", {4, 12}},
-    {"WhileThePowerEventsAreStored", {5, 38}},
-};
-
 /// The real program, unattended in automatic mode with download, data removal and termination on. It runs in real
-/// time, about twelve seconds a run.
+/// time, about twelve seconds a run. With `tracePath` it writes the statements of its transactions there.
 struct UnattendedProgram {
-    UnattendedProgram(Workspace& workspace, Simulator& simulator, StopPoint stop = {})
+    UnattendedProgram(Workspace& workspace, Simulator& simulator, StopPoint stop = {}, const QString& tracePath = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KT410_PORT", simulator.portPath());
         if (stop.transaction > 0)
             environment.insert("KT410_STOP_AFTER", QString("%1:%2").arg(stop.transaction).arg(stop.statement));
+        if (!tracePath.isEmpty())
+            environment.insert("KT410_TRACE_STATEMENTS", tracePath);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workspace.folder.path());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -377,32 +357,167 @@ struct UnattendedProgram {
     QProcess process;
 };
 
+/// A workspace with the settings of the unattended run, and an instrument full of logs.
+struct UnattendedRig {
+    UnattendedRig()
+    {
+        simulator.instrument.memory = sample::realisticImage();
+        writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
+    }
+    QString databasePath() const { return workspace.path("logs/" + QString(kDatabaseFileName)); }
+    QString tracePath() const { return workspace.path("statements.txt"); }
+
+    Workspace workspace;
+    SystemClock clock;
+    Simulator simulator{clock};
+};
+
+/// A statement of the program's transactions, as its trace gives it.
+struct Statement {
+    StopPoint at;
+    QString text;
+};
+
+std::vector<Statement> traceIn(const QString& path)
+{
+    std::vector<Statement> statements;
+    static const QRegularExpression line("^(\\d+):(\\d+) (.*)$");
+    for (const QString& text : QString::fromUtf8(readFile(path)).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            statements.push_back({{match.captured(1).toInt(), match.captured(2).toInt()}, match.captured(3)});
+    }
+    return statements;
+}
+
+/// "TRANSACTION:STATEMENT TEXT" of each statement, up to and with `last` when it is given.
+QStringList linesOf(const std::vector<Statement>& statements, std::optional<StopPoint> last = std::nullopt)
+{
+    QStringList lines;
+    for (const Statement& statement : statements) {
+        lines += QString("%1:%2 %3").arg(statement.at.transaction).arg(statement.at.statement).arg(statement.text);
+        if (last && statement.at.transaction == last->transaction && statement.at.statement == last->statement)
+            break;
+    }
+    return lines;
+}
+
+/// The statements of an unattended run on a new database that nothing stops, as the program itself traces them. A
+/// run that is killed repeats them up to its stop.
+const std::vector<Statement>& tracedRun()
+{
+    static const std::vector<Statement> trace = [] {
+        UnattendedRig rig;
+        UnattendedProgram program(rig.workspace, rig.simulator, {}, rig.tracePath());
+        const bool ended = rig.clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2));
+        EXPECT_TRUE(ended && program.process.exitStatus() == QProcess::NormalExit && program.process.exitCode() == 0)
+            << "the traced run failed";
+        return traceIn(rig.tracePath());
+    }();
+    return trace;
+}
+
+/// One transaction of a trace, and the steps in it that a kill names.
+class TracedTransaction {
+public:
+    /// The first transaction of the trace with a statement that begins with `statement`.
+    TracedTransaction(const std::vector<Statement>& trace, const QString& statement)
+    {
+        const auto found =
+            std::ranges::find_if(trace, [&](const Statement& s) { return s.text.startsWith(statement); });
+        if (found == trace.end())
+            throw std::runtime_error(("no transaction runs " + statement).toStdString());
+        std::ranges::copy_if(trace, std::back_inserter(mStatements),
+                             [&](const Statement& s) { return s.at.transaction == found->at.transaction; });
+    }
+
+    /// The step after which the `occurrence`th statement that begins with `statement` has run; throws when there is
+    /// none, or when `next` is given and the statement that follows it does not begin with that.
+    StopPoint after(const QString& statement, int occurrence = 1, const QString& next = {}) const
+    {
+        for (size_t i = 0; i < mStatements.size(); ++i) {
+            if (!mStatements[i].text.startsWith(statement) || --occurrence > 0)
+                continue;
+            if (!next.isEmpty() && (i + 1 == mStatements.size() || !mStatements[i + 1].text.startsWith(next)))
+                throw std::runtime_error(("what follows " + statement + " is not " + next).toStdString());
+            return mStatements[i].at;
+        }
+        throw std::runtime_error(("too few of " + statement).toStdString());
+    }
+
+private:
+    std::vector<Statement> mStatements;
+};
+
+/// Where the program dies: it kills itself right after the step that `after` finds in the traced run, whatever the
+/// load. A kill past the end of its transaction would let the program run on, and the test fail.
+struct Killing {
+    const char* name;
+    std::function<StopPoint(const std::vector<Statement>& trace)> after;
+};
+
+void PrintTo(const Killing& killing, std::ostream* out)
+{
+    *out << killing.name;
+}
+
+// A run on a new database stores the latest calibration, then the snapshots with the leak checks, the trouble events
+// and the power events, each kind in one transaction and each log in a savepoint of it: the search for its header,
+// the next key and the header, or the update of a header that is there already, and then its items.
+const Killing kKillings[] = {
+    {"AsItStartsToStore",
+     [](const auto& trace) { return TracedTransaction(trace, "INSERT INTO cLatestHist").after("BEGIN"); }},
+    {"WhileTheLatestCalibrationIsStored",
+     [](const auto& trace) {
+         return TracedTransaction(trace, "INSERT INTO cLatestHist").after("INSERT INTO cLatestHist", 1, "COMMIT");
+     }},
+    {"ShortlyAfterItStartsToStore",
+     [](const auto& trace) { return TracedTransaction(trace, "INSERT INTO SnapShot").after("SAVEPOINT"); }},
+    // Between the sixth snapshot's header and its reading, where only the transaction keeps a header without its
+    // reading out.
+    {"WhileTheSnapShotsAreStored",
+     [](const auto& trace) {
+         return TracedTransaction(trace, "INSERT INTO SnapShot")
+             .after("INSERT INTO Log_head", 6, "INSERT INTO SnapShot");
+     }},
+    // In the second trouble record, whose header was brought up to date, between the search for its first event and
+    // the event.
+    {"WhileTheTroubleEventsAreStored",
+     [](const auto& trace) {
+         return TracedTransaction(trace, "INSERT INTO Trouble_Event")
+             .after("SELECT 1 FROM Trouble_Event", 2, "INSERT INTO Trouble_Event");
+     }},
+    // Half-way, once the sixth power record is done but not yet committed.
+    {"WhileThePowerEventsAreStored",
+     [](const auto& trace) { return TracedTransaction(trace, "INSERT INTO Power_Event").after("RELEASE", 6); }},
+};
+
 struct KilledWhileStoring : testing::TestWithParam<Killing> {};
 
 TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartStoresEveryLogOnce)
 {
     const QStringList cleanContent = cleanRun(false).content;
-    Workspace workspace;
-    SystemClock clock;
-    Simulator simulator(clock);
-    simulator.instrument.memory = sample::realisticImage();
-    writeFileAtomically(workspace.path(kSettingsFileName), "Auto Load Mode\tTRUE\tTRUE\tTRUE\nTimeout\t60\n");
-    const QString databasePath = workspace.path("logs/" + QString(kDatabaseFileName));
+    const std::vector<Statement>& trace = tracedRun();
+    const StopPoint stop = GetParam().after(trace);
+    UnattendedRig rig;
+    const QString databasePath = rig.databasePath();
     {
-        UnattendedProgram program(workspace, simulator, GetParam().after);
-        ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
+        UnattendedProgram program(rig.workspace, rig.simulator, stop, rig.tracePath());
+        ASSERT_TRUE(rig.clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
         ASSERT_EQ(program.process.exitStatus(), QProcess::CrashExit) << "the program ended before it was killed";
         ASSERT_EQ(program.process.exitCode(), SIGKILL);
+        // It went as the traced run did, up to the named step, and no further.
+        EXPECT_EQ(linesOf(traceIn(rig.tracePath())), linesOf(trace, stop));
     }
 
-    EXPECT_EQ(simulator.instrument.clearCount, 0);
+    EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
     EXPECT_THAT(damageIn(databasePath), IsEmpty());
 
-    UnattendedProgram program(workspace, simulator);
-    ASSERT_TRUE(clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
+    UnattendedProgram program(rig.workspace, rig.simulator);
+    ASSERT_TRUE(rig.clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
-    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_EQ(rig.simulator.instrument.clearCount, 1);
     EXPECT_THAT(damageIn(databasePath), IsEmpty());
     EXPECT_THAT(differences(cleanContent, contentOf(databasePath)), IsEmpty());
 }

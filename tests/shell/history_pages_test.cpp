@@ -36,7 +36,7 @@ TEST_F(HistoryPages, ADownloadedCalibrationIsListedAndDeletedBehindThePassword)
 TEST_F(HistoryPages, TheTimeLineOpensInDebugMode)
 {
     run.gDebugMode = true;
-    sample::LogWriter(run).powerEvents({{.Dates = sample::at(2024, 3, 5, 8)}});
+    sample::LogWriter(run, services).powerEvents({{.Dates = sample::at(2024, 3, 5, 8)}});
     open();
     click(find("cmdInst6"));
     EXPECT_TRUE(find("vfgTimeSummary")->isVisible());

@@ -183,7 +183,7 @@ void LookTest::visitEverything()
 
 TEST_F(LookTest, EveryPageAndDialogIsReadableInEachLanguageSizeAndPalette)
 {
-    logs = sample::writeSampleData(run);
+    logs = sample::writeSampleData(run, services);
     run.gDebugMode = run.gServiceMode = run.gDumpListMode = true;
     // The widest identity that the instrument can hold: capitals are allowed, and W is the widest.
     simulator.instrument.serialNo = "KT410-WWWWWWWWWWWWWW";

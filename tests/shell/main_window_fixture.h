@@ -12,7 +12,7 @@ namespace kt410 {
 struct MainWindowRig : Workspace, SimulatedAdapter {
     MainWindowRig()
     {
-        run.clock = &clock;
+        runClock.current = &clock;
         run.gPortDevice = simulator.portPath();
     }
 

@@ -260,7 +260,7 @@ TEST_F(MainWindow, TheDataButtonWaitsForTheTree)
 TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
 {
     open();
-    writeFileAtomically(run.database->path(), "somebody's letter");
+    writeFileAtomically(services.database.path(), "somebody's letter");
     choose(MainMenu::Data);
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The log database could not be read.")));
     EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible).count(u'-'), 6);
@@ -543,7 +543,7 @@ TEST_F(MainWindow, APowerOffKeepsTheLogTheSettingsAndTheDatabase)
     EXPECT_EQ(serialLog().count("Serial Port Standby."), 2);
     EXPECT_TRUE(settings.gUserPassword.matches("fresh"));
     EXPECT_TRUE(savedSettings().gUserPassword.matches("fresh"));
-    EXPECT_EQ(run.database->path(), path("elsewhere/KT410.mdb"));
+    EXPECT_EQ(services.database.path(), path("elsewhere/KT410.mdb"));
 
     simulator.instrument.poweredOn = true;
     waitForConnection();

@@ -43,7 +43,7 @@ struct PrintButtons : MainWindowTest {
 
 TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintTheirReports)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     open();
     choose(MainMenu::Data);
     emit find<DataPage>("fraMenu2")->viewRequested(logs.powerEvents);

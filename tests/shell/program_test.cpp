@@ -47,7 +47,7 @@ TEST(Program, DownloadsUnattendedAndEndsByItself)
     const Simulator& simulator = unattended.simulator;
 
     EXPECT_EQ(program.exitCode(), 0);
-    workspace.run.database = std::make_shared<LogDatabase>(workspace.path("KT-410 logs/KT410.mdb"));
+    workspace.logDatabase = LogDatabase(workspace.path("KT-410 logs/KT410.mdb"));
     EXPECT_EQ(workspace.rowCount("SnapShot"), sample::RealisticImage::kSnapShots);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
     EXPECT_EQ(simulator.countRequests("EF,"), 0);

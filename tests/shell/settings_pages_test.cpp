@@ -34,7 +34,7 @@ TEST_F(SettingsPages, TheSetPageShowsTheReadInstrumentAndItsCalibrationPanelLock
 
 TEST_F(SettingsPages, ATraceColourGoesToItsSeriesOfTheShownGraph)
 {
-    const sample::SampleLogs logs = sample::writeSampleData(run);
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
     open();
     choose(MainMenu::Data);
     emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);

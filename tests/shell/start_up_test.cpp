@@ -2,17 +2,61 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "records/trend/snapshot.h"
 #include "shell/command_line.h"
 #include "shell/serial_log_files.h"
 #include "support/fixtures.h"
 
+#include <QDirIterator>
+
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kt410 {
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// How many handles of this process are open on the file at `path`.
+int openHandles(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    for (QDirIterator handles("/proc/self/fd", QDir::System | QDir::Files); handles.hasNext();)
+        count += QFileInfo(handles.next()).symLinkTarget() == file;
+    return count;
+}
+
+/// The files of a folder that are closed or deleted, as "closed NAME" and "deleted NAME", in the order that it
+/// happens.
+class FolderEvents {
+public:
+    explicit FolderEvents(const QString& folder) : mHandle(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(inotify_add_watch(mHandle, QFile::encodeName(folder), IN_CLOSE | IN_DELETE), 0);
+    }
+    ~FolderEvents() { ::close(mHandle); }
+
+    QStringList read() const
+    {
+        QStringList events;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(mHandle, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const QString name = QFile::decodeName(event->len ? event->name : "");
+                events += ((event->mask & IN_DELETE) ? "deleted " : "closed ") + name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return events;
+    }
+
+private:
+    int mHandle;
+};
 
 TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
 {
@@ -53,12 +97,15 @@ TEST(Environment, GivesTheRunItsDevicesAndFoldersAndAStopOnlyWhenItIsTwoPositive
     EXPECT_EQ(run.gPdfFolder, "");
     EXPECT_EQ(run.gRuntimeFolder, "");
     EXPECT_EQ(run.gStopPoint.transaction, 0);
+    EXPECT_EQ(run.gStatementTrace, "");
 
     environment.insert("KT410_PORT", "/dev/pts/7");
     environment.insert("KT410_IRDA_PORT", "");
     environment.insert("KT410_PDF_PRINTER", "reports");
     environment.insert("XDG_RUNTIME_DIR", "/run/user/1000");
+    environment.insert("KT410_TRACE_STATEMENTS", "/tmp/trace");
     applyEnvironment(run, environment);
+    EXPECT_EQ(run.gStatementTrace, "/tmp/trace");
     EXPECT_EQ(run.gPortDevice, "/dev/pts/7");
     EXPECT_EQ(run.gInfraredDevice, "");
     EXPECT_EQ(run.gPdfFolder, "reports");
@@ -103,20 +150,25 @@ struct StartUp : testing::Test {
     QTemporaryDir folder;
     Settings settings{folder.path()};
     RunState run{.gProgramFolder = folder.path()};
+    LogDatabase database;
 };
 
 TEST_F(StartUp, MakesTheDatabaseWhereTheSwitchOrElseTheSettingsSay)
 {
     writeFileAtomically(path(kSettingsFileName), "DataLocation\t" + path("saved").toUtf8());
-    EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
-    EXPECT_EQ(run.database->path(), path("saved/KT410.mdb"));
+    {
+        const ProgramFiles files(settings, run, database);
+        EXPECT_THAT(files.problems(), IsEmpty());
+        EXPECT_EQ(database.path(), path("saved/KT410.mdb"));
+    }
 
     run.gBaseFolderArg = "given\\";
-    EXPECT_THAT(ProgramFiles(settings, run).problems(), IsEmpty());
-    EXPECT_EQ(run.database->path(), path("given/KT410.mdb"));
+    const ProgramFiles files(settings, run, database);
+    EXPECT_THAT(files.problems(), IsEmpty());
+    EXPECT_EQ(database.path(), path("given/KT410.mdb"));
     EXPECT_EQ(run.gTrendFolder, path("given/Data"));
     EXPECT_TRUE(exists("given/Data"));
-    EXPECT_TRUE(run.database->available());
+    EXPECT_TRUE(database.available());
 }
 
 TEST_F(StartUp, AFolderWithDotsPastTheRootIsTakenInItsCleanForm)
@@ -132,10 +184,10 @@ TEST_F(StartUp, AFolderWithDotsPastTheRootIsTakenInItsCleanForm)
     for (const auto& [given, name] : cases) {
         SCOPED_TRACE(given.toStdString());
         applyCommandLine(run, {"-D:" + given});
-        ProgramFiles files(settings, run);
+        ProgramFiles files(settings, run, database);
         EXPECT_THAT(files.problems(), IsEmpty());
-        EXPECT_TRUE(run.database->available());
-        EXPECT_EQ(run.database->path(), path(name + "/KT410.mdb"));
+        EXPECT_TRUE(database.available());
+        EXPECT_EQ(database.path(), path(name + "/KT410.mdb"));
         EXPECT_EQ(run.gTrendFolder, path(name + "/Data"));
         EXPECT_TRUE(exists(name + "/KT410.LCK"));
     }
@@ -177,9 +229,9 @@ TEST_F(StartUp, ALockFileThatIsNoFileIsRefusedByWhatItIsAndLeftAlone)
         };
         const auto before = statusOf();
         {
-            ProgramFiles files(settings, run);
+            ProgramFiles files(settings, run, database);
             EXPECT_THAT(files.problems(), ElementsAre(HasText(lockPath + ": " + lock.cause)));
-            EXPECT_FALSE(run.database->available());
+            EXPECT_FALSE(database.available());
         }
         EXPECT_EQ(statusOf(), before);
         EXPECT_FALSE(exists(lock.name + QString("/KT410.mdb")));
@@ -191,7 +243,7 @@ TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)
     const auto holder = FileLock::tryLock(path("KT410.LCK"), "PLANT-7\r\nkim\r\n");
     writeFileAtomically(path("SerialLog.log"), "the holder's");
 
-    EXPECT_THAT([&] { ProgramFiles(settings, run); },
+    EXPECT_THAT([&] { ProgramFiles(settings, run, database); },
                 testing::ThrowsMessage<DatabaseInUse>(testing::StrEq("A data base is being used for kim on PLANT-7.")));
     EXPECT_EQ(readFile(path("KT410.LCK")), "PLANT-7\r\nkim\r\n");
     EXPECT_FALSE(exists("KT410.mdb"));
@@ -201,16 +253,44 @@ TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)
 TEST_F(StartUp, OnlyTheOrderlyEndSavesAndALeftLockFileHoldsNothing)
 {
     {
-        const ProgramFiles endedAtOnce(settings, run);
+        const ProgramFiles endedAtOnce(settings, run, database);
     }
     EXPECT_TRUE(exists("KT410.LCK"));
     EXPECT_FALSE(exists(kSettingsFileName));
 
-    ProgramFiles files(settings, run);
+    ProgramFiles files(settings, run, database);
     EXPECT_EQ(readFile(path("KT410.LCK")), (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
     files.close();
     EXPECT_FALSE(exists("KT410.LCK"));
     EXPECT_TRUE(exists(kSettingsFileName));
+}
+
+TEST_F(StartUp, TheConnectionIsClosedBeforeTheLockGoesThoughARecordOfTheRunIsStillKept)
+{
+    for (const bool orderly : {true, false}) {
+        SCOPED_TRACE(orderly ? "the orderly end" : "an immediate end");
+        RunServices services(systemClock(), database);
+        std::optional<ProgramFiles> files(std::in_place, settings, run, database);
+        // As a page keeps the log that it shows.
+        clsSnapShot kept(run, services);
+        kept.SeqNo = 1;
+        kept.ModelName = kModelName;
+        EXPECT_FALSE(kept.ReLoad());
+        ASSERT_EQ(openHandles(path("KT410.mdb")), 1);
+
+        const FolderEvents events(folder.path());
+        if (orderly)
+            files->close();
+        files.reset();
+        EXPECT_EQ(openHandles(path("KT410.mdb")), 0);
+        // The lock file is deleted, or kept, only when its handle goes; the database has been closed by then.
+        const QStringList seen = events.read();
+        const qsizetype lockGone = seen.indexOf(orderly ? "deleted KT410.LCK" : "closed KT410.LCK");
+        ASSERT_NE(lockGone, -1) << seen.join(", ").toStdString();
+        EXPECT_THAT(seen.mid(lockGone), testing::Not(testing::Contains("closed KT410.mdb")))
+            << seen.join(", ").toStdString();
+        EXPECT_EQ(exists("KT410.LCK"), !orderly);
+    }
 }
 
 TEST_F(StartUp, AnUnusableDatabaseIsReportedAndLeftAlone)
@@ -222,9 +302,10 @@ TEST_F(StartUp, AnUnusableDatabaseIsReportedAndLeftAlone)
 
     for (const char* base : {"no/parent", "foreign", "unlockable"}) {
         run.gBaseFolderArg = base;
-        EXPECT_THAT(ProgramFiles(settings, run).problems(), ElementsAre(HasText(path(base))));
-        EXPECT_FALSE(run.database->available());
-        EXPECT_THAT(run.database->cause(), HasText(path(base)));
+        const ProgramFiles files(settings, run, database);
+        EXPECT_THAT(files.problems(), ElementsAre(HasText(path(base))));
+        EXPECT_FALSE(database.available());
+        EXPECT_THAT(database.cause(), HasText(path(base)));
     }
     EXPECT_FALSE(exists("no"));
     EXPECT_EQ(readFile(path("foreign/KT410.mdb")), "somebody's letter");
@@ -233,7 +314,7 @@ TEST_F(StartUp, AnUnusableDatabaseIsReportedAndLeftAlone)
 TEST_F(StartUp, SettingsThatCouldNotBeReadAreNotReplaced)
 {
     makeFolder(path(kSettingsFileName));
-    ProgramFiles files(settings, run);
+    ProgramFiles files(settings, run, database);
     EXPECT_THAT(files.problems(), ElementsAre(HasText(path(kSettingsFileName))));
 
     QDir().rmdir(path(kSettingsFileName));
@@ -257,7 +338,7 @@ TEST_F(StartUp, SettingsThatAreNoFileOrTooLargeAreRefusedByNameAndKept)
         };
         const auto before = inode();
         {
-            ProgramFiles files(settings, run);
+            ProgramFiles files(settings, run, database);
             EXPECT_THAT(files.problems(),
                         ElementsAre(testing::AllOf(HasText("The settings could not be read."), HasText(ini),
                                                    HasText(odd.cause(kTextFileLimit)))));
@@ -273,7 +354,7 @@ TEST_F(StartUp, KeepsNineSerialLogsOrNone)
     for (int age = 0; age <= 9; ++age)
         writeFileAtomically(serialLogPath(folder.path(), age), QByteArray::number(age));
     settings.gSerialLogOn = true;
-    ProgramFiles(settings, run);
+    ProgramFiles(settings, run, database);
     EXPECT_FALSE(exists("SerialLog.log"));
     EXPECT_EQ(readFile(path("SerialLog1.log")), "0");
     EXPECT_EQ(readFile(path("SerialLog9.log")), "8");
@@ -281,7 +362,7 @@ TEST_F(StartUp, KeepsNineSerialLogsOrNone)
 
     writeFileAtomically(path("SerialLog.log"), "newest");
     settings.gSerialLogOn = false;
-    ProgramFiles(settings, run);
+    ProgramFiles(settings, run, database);
     EXPECT_FALSE(exists("SerialLog.log"));
     EXPECT_EQ(readFile(path("SerialLog1.log")), "0");
 }
@@ -291,7 +372,7 @@ TEST_F(StartUp, ASerialLogThatCannotBeRotatedIsKept)
     writeFileAtomically(path("SerialLog.log"), "evidence");
     makeFolder(path("SerialLog1.log"));
     settings.gSerialLogOn = true;
-    EXPECT_THAT(ProgramFiles(settings, run).problems(), ElementsAre(HasText("SerialLog1.log")));
+    EXPECT_THAT(ProgramFiles(settings, run, database).problems(), ElementsAre(HasText("SerialLog1.log")));
     EXPECT_EQ(readFile(path("SerialLog.log")), "evidence");
 }
 

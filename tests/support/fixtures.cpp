@@ -201,7 +201,12 @@ Workspace::Workspace() : run{.gProgramFolder = folder.path(), .gTrendFolder = pa
 {
     makeFolder(run.gTrendFolder);
     CreateLogDatabase(path(kDatabaseFileName));
-    run.database = std::make_shared<LogDatabase>(path(kDatabaseFileName));
+    logDatabase = LogDatabase(path(kDatabaseFileName));
+}
+
+std::unique_ptr<Timer> RunClock::makeTimer(std::function<void()> onTimeout)
+{
+    return current->makeTimer(std::move(onTimeout));
 }
 
 int Workspace::rowCount(const QString& table, const QString& condition) const

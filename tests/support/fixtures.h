@@ -137,20 +137,34 @@ public:
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override;
 };
 
+/// The clock of a workspace's run: the PC's, unless a test puts another in `current`, which then must outlive its
+/// use.
+class RunClock : public Clock {
+public:
+    DateTime now() const override { return current->now(); }
+    std::unique_ptr<Timer> makeTimer(std::function<void()> onTimeout) override;
+    void waitUntil(const Condition& done) override { current->waitUntil(done); }
+
+    Clock* current = &systemClock();
+};
+
 /// A program folder of its own with an empty log database, default settings and scripted dialogs.
 struct Workspace {
     Workspace();
 
     QString path(const QString& name) const { return folder.filePath(name); }
     /// A connection of the test's own, to check rows beside the one that the run uses.
-    Database database() const { return openLogDatabase(run.database->path()); }
+    Database database() const { return openLogDatabase(logDatabase.path()); }
     int rowCount(const QString& table, const QString& condition = "1") const;
 
     QTemporaryDir folder;
     Settings settings{folder.path()};
     RunState run;
+    RunClock runClock;
+    LogDatabase logDatabase;
+    RunServices services{runClock, logDatabase};
     ScriptedDialogs dialogs;
-    AppContext context{settings, run, dialogs};
+    AppContext context{settings, run, services, dialogs};
 };
 
 } // namespace kt410

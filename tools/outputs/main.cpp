@@ -77,10 +77,9 @@ public:
         : mOut(outputFolder), mSpool(qEnvironmentVariable("KT410_PDF_PRINTER")),
           mSettings(dataFolder), mRun{.gProgramFolder = dataFolder,
                                       .gTrendFolder = QDir(dataFolder).filePath(kTrendFolderName),
-                                      .gPdfFolder = mSpool,
-                                      .database =
-                                          std::make_shared<LogDatabase>(QDir(dataFolder).filePath(kDatabaseFileName))},
-          mContext{mSettings, mRun, mDialogs}, mPrinter(mContext)
+                                      .gPdfFolder = mSpool},
+          mDatabase(QDir(dataFolder).filePath(kDatabaseFileName)),
+          mServices(systemClock(), mDatabase), mContext{mSettings, mRun, mServices, mDialogs}, mPrinter(mContext)
     {
         if (mSpool.isEmpty())
             throw Failure("KT410_PDF_PRINTER", "names no folder for the PDF printer");
@@ -93,7 +92,7 @@ public:
         page.show();
         QObject::connect(&page, &BrowsePane::printRequested, &page,
                          [this](const PrintRequest& request) { print(request); });
-        const auto connection = mRun.database->connection();
+        const auto connection = mServices.database.connection();
         Database& database = *connection;
         for (const Row& row : database.rows("SELECT SeqNo, Types, Model FROM Log_head ORDER BY SeqNo")) {
             const LogRef log{LogKind(row.integer("Types")), row.integer("SeqNo"), row.text("Model")};
@@ -194,6 +193,8 @@ private:
     QString mSpool;
     Settings mSettings;
     RunState mRun;
+    LogDatabase mDatabase;
+    RunServices mServices;
     AnsweringDialogs mDialogs;
     AppContext mContext;
     frmPrint mPrinter;

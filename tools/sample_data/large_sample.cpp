@@ -73,15 +73,15 @@ void writeInstrument(LogWriter& writer, int number, int headers)
 
 } // namespace
 
-SampleLogs writeLargeSampleData(const RunState& run)
+SampleLogs writeLargeSampleData(const RunState& run, RunServices& services)
 {
-    SampleLogs logs = writeSampleData(run);
+    SampleLogs logs = writeSampleData(run, services);
 
-    const auto connection = run.database->connection();
+    const auto connection = services.database.connection();
     Database& database = *connection;
     database.execute("CREATE TEMP TABLE wanted (head INTEGER, n INTEGER, date TEXT)");
     Transaction transaction(database);
-    LogWriter writer(run);
+    LogWriter writer(run, services);
     writer.database = &database;
     logs.longTrend = writer.intervalTrend(
         {.Dates = at(2024, 4, 20, 6), .Interval = 10, .values = wave(kLongTrendSamples, writer.gas, 9000, 45)});

@@ -32,7 +32,10 @@ void addStatistics(GasSlot& gas, std::span<const TrendSample> samples)
 
 } // namespace
 
-LogWriter::LogWriter(RunState run, Identity identity) : ids(std::move(identity)), mRun(std::move(run)) {}
+LogWriter::LogWriter(RunState run, RunServices& services, Identity identity)
+    : ids(std::move(identity)), mRun(std::move(run)), mServices(services)
+{
+}
 
 clsInstrument LogWriter::instrument() const
 {
@@ -91,14 +94,14 @@ LogRef LogWriter::storeTrend(TrendRecord& record, const TrendData& data, DateTim
 
 LogRef LogWriter::intervalTrend(const TrendData& data)
 {
-    clsInterval record(mRun);
+    clsInterval record(mRun, mServices);
     record.events = data.events;
     return storeTrend(record, data, data.Dates);
 }
 
 LogRef LogWriter::barHole(const TrendData& data)
 {
-    clsInterval record(mRun);
+    clsInterval record(mRun, mServices);
     record.barHole = true;
     record.events = data.events;
     return storeTrend(record, data, data.Dates);
@@ -106,13 +109,13 @@ LogRef LogWriter::barHole(const TrendData& data)
 
 LogRef LogWriter::alarmTrend(const TrendData& data)
 {
-    clsAlarm record(mRun);
+    clsAlarm record(mRun, mServices);
     return storeTrend(record, data, data.Dates.addSecs(-qint64(clsAlarm::kAlarmSample) * data.Interval));
 }
 
 LogRef LogWriter::storeSpot(DateTime date, float value, int status, int mode) const
 {
-    clsSnapShot record(mRun);
+    clsSnapShot record(mRun, mServices);
     describe(record);
     record.header.Dates = date;
     record.header.LunchBreak = mode;
@@ -133,7 +136,7 @@ LogRef LogWriter::leakCheck(DateTime date, float value, int barLevel, int mode)
 template <typename Record, typename Item>
 LogRef LogWriter::storeItems(const std::vector<Item>& items) const
 {
-    Record record(mRun);
+    Record record(mRun, mServices);
     describe(record);
     record.items = items;
     return store(record);
@@ -164,7 +167,7 @@ LogRef LogWriter::settingChanges(const std::vector<SettingChangeData>& changes)
 
 LogRef LogWriter::storeTests(const std::vector<TestData>& tests, bool bump) const
 {
-    clsHistory record(mRun);
+    clsHistory record(mRun, mServices);
     LogRef log;
     // A record takes a limited number of tests, so a long history is stored in parts.
     for (auto next = tests.begin(); log.SeqNo == 0 || next != tests.end();) {
@@ -193,13 +196,13 @@ LogRef LogWriter::sensorHistory(DateTime date)
 {
     class SensorRecord : public LogRecord {
     public:
-        explicit SensorRecord(const RunState& run) : LogRecord(run) {}
+        SensorRecord(const RunState& run, RunServices& services) : LogRecord(run, services) {}
         LogKind kind() const override { return LogKind::SensorHistory; }
 
     private:
         void clearItems() override {}
         Stored storeRows(Database& target) override { return {HeaderRow(*this).insert(target), true}; }
-    } record(mRun);
+    } record(mRun, mServices);
 
     describe(record);
     record.header.Names = "Sensor Change History";
@@ -210,12 +213,12 @@ LogRef LogWriter::sensorHistory(DateTime date)
 
 void LogWriter::replaceLatest(const QString& table, SqlFields fields) const
 {
-    const auto own = database ? nullptr : mRun.database->connection();
+    const auto own = database ? nullptr : mServices.database.connection();
     Database& target = database ? *database : *own;
     const clsInstrument owner = instrument();
     const SqlFields shared = idAndScaleFields(
         {.UserID = owner.UserID(), .StationID = owner.StationID(), .SerialNo = owner.SerialNo(), .gases = {gas}},
-        mRun.clock->now());
+        mServices.clock.now());
     fields.insert(fields.end(), shared.begin(), shared.end());
 
     Transaction transaction(target);

@@ -35,13 +35,14 @@ struct SettingChangeData {
 
 /// Stores logs of any kind the way the program does, and throws Failure when it cannot.
 ///
-///     const LogRef log = sample::LogWriter(workspace.run).snapShot(sample::at(2024, 3, 5, 9), 12);
+///     const LogRef log = sample::LogWriter(workspace.run, workspace.services).snapShot(sample::at(2024, 3, 5, 9), 12);
 class LogWriter {
 public:
-    explicit LogWriter(RunState run, Identity identity = {});
+    /// The services must outlive the writer.
+    LogWriter(RunState run, RunServices& services, Identity identity = {});
 
     /// The time on the run's clock, for logs that are dated relative to the present.
-    DateTime now() const { return mRun.clock->now(); }
+    DateTime now() const { return mServices.clock.now(); }
 
     // These apply to the logs stored from now on.
     Identity ids;
@@ -83,6 +84,7 @@ private:
     LogRef storeTests(const std::vector<TestData>& tests, bool bump) const;
 
     RunState mRun;
+    RunServices& mServices;
 };
 
 /// `count` readings that drift between 0 and 8% of the full scale, with one peak of `peak` at `peakAt`.

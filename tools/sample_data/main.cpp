@@ -34,8 +34,9 @@ int main(int argc, char* argv[])
         const QString& folder = arguments.first();
         if (QDir(folder).exists(kDatabaseFileName))
             throw Failure(folder, "there is a log database already");
-        const RunState run = sample::prepareFolder(folder);
-        large ? sample::writeLargeSampleData(run) : sample::writeSampleData(run);
+        sample::SampleFolder sample(folder);
+        large ? sample::writeLargeSampleData(sample.run, sample.services)
+              : sample::writeSampleData(sample.run, sample.services);
         return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "kt410-sample-data: %s\n", failure.what());

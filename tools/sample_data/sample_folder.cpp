@@ -118,25 +118,32 @@ void writeOtherInstruments(LogWriter& writer)
 
 } // namespace
 
-RunState prepareFolder(const QString& folder)
+namespace {
+
+RunState preparedRun(const QString& folder)
 {
     const QString base = QDir(folder).absolutePath();
     if (!QDir().mkpath(base))
         throw Failure(folder, "cannot make the folder");
     CreateLogDatabase(joinPath(base, kDatabaseFileName));
-    const RunState run{.gProgramFolder = base,
-                       .gTrendFolder = joinPath(base, kTrendFolderName),
-                       .database = std::make_shared<LogDatabase>(joinPath(base, kDatabaseFileName))};
+    const RunState run{.gProgramFolder = base, .gTrendFolder = joinPath(base, kTrendFolderName)};
     makeFolder(run.gTrendFolder);
     return run;
 }
 
-SampleLogs writeSampleData(const RunState& run)
+} // namespace
+
+SampleFolder::SampleFolder(const QString& folder, Clock& clock)
+    : run(preparedRun(folder)), database(joinPath(run.gProgramFolder, kDatabaseFileName)), services(clock, database)
 {
-    const auto connection = run.database->connection();
+}
+
+SampleLogs writeSampleData(const RunState& run, RunServices& services)
+{
+    const auto connection = services.database.connection();
     Database& database = *connection;
     Transaction transaction(database);
-    LogWriter writer(run);
+    LogWriter writer(run, services);
     writer.database = &database;
 
     SampleLogs logs;

@@ -1,13 +1,21 @@
 #pragma once
 
 #include "foundation/log_kind.h"
+#include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "sample_data/sample_values.h"
 
 namespace kt410::sample {
 
-/// The paths of a data folder, whose database and trend folder are created if they are missing.
-RunState prepareFolder(const QString& folder);
+/// The run of a data folder, whose database and trend folder are created if they are missing: its paths, its open
+/// log database and `clock`, which must outlive it.
+struct SampleFolder {
+    explicit SampleFolder(const QString& folder, Clock& clock = systemClock());
+
+    RunState run;
+    LogDatabase database;
+    RunServices services;
+};
 
 /// The small sample. Its logs are dated March and April 2024; the latest tables are dated back from today.
 ///
@@ -30,8 +38,8 @@ struct SampleLogs {
     LogRef longTrend;      ///< only in the large sample: 54,001 samples of 410A0001
 };
 
-/// Writes into the database and trend folder of `run`, which must exist and should be empty. Throws Failure.
-SampleLogs writeSampleData(const RunState& run);
+/// Writes into the database and trend folder of the run, which must exist and should be empty. Throws Failure.
+SampleLogs writeSampleData(const RunState& run, RunServices& services);
 
 inline constexpr int kLargeInstrumentCount = 200;
 inline constexpr int kLargeHeaderCount = 100'000;
@@ -39,6 +47,6 @@ inline constexpr int kLongTrendSamples = 54'001;
 
 /// The small sample and the long trend, and then instruments 410L0004 to 410L0200, each with two years of snapshots
 /// and leak checks, trouble and power events and its latest tests, up to kLargeHeaderCount headers.
-SampleLogs writeLargeSampleData(const RunState& run);
+SampleLogs writeLargeSampleData(const RunState& run, RunServices& services);
 
 } // namespace kt410::sample

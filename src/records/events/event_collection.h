@@ -14,8 +14,8 @@ public:
     bool SetDatas(const QString& line, bool checkOnly);
 
 protected:
-    EventCollection(const RunState& run, ImageArea area, SlotTest test, QString announcement)
-        : LogRecordCollection(run, area, test), mAnnouncement(std::move(announcement))
+    EventCollection(const RunState& run, RunServices& services, ImageArea area, SlotTest test, QString announcement)
+        : LogRecordCollection(run, services, area, test), mAnnouncement(std::move(announcement))
     {
     }
 

@@ -57,7 +57,7 @@ private:
 
 class clsAlarmEvent : public GasEventRecord {
 public:
-    explicit clsAlarmEvent(const RunState& run) : GasEventRecord(run) {}
+    clsAlarmEvent(const RunState& run, RunServices& services) : GasEventRecord(run, services) {}
 
     LogKind kind() const override { return LogKind::AlarmEvents; }
 
@@ -69,7 +69,7 @@ public:
 
 class clsTroubleEvent : public GasEventRecord {
 public:
-    explicit clsTroubleEvent(const RunState& run) : GasEventRecord(run) {}
+    clsTroubleEvent(const RunState& run, RunServices& services) : GasEventRecord(run, services) {}
 
     LogKind kind() const override { return LogKind::TroubleEvents; }
 
@@ -93,16 +93,16 @@ private:
 
 class clsAlarmEvents : public CollectionOf<clsAlarmEvent, GasEventCollection> {
 public:
-    explicit clsAlarmEvents(const RunState& run)
-        : CollectionOf(run, kAlarmEventArea, SlotTest::HasMarker, "Alarm Events")
+    clsAlarmEvents(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kAlarmEventArea, SlotTest::HasMarker, "Alarm Events")
     {
     }
 };
 
 class clsTroubleEvents : public CollectionOf<clsTroubleEvent, GasEventCollection> {
 public:
-    explicit clsTroubleEvents(const RunState& run)
-        : CollectionOf(run, kTroubleArea, SlotTest::HasMarker, "Trouble Events")
+    clsTroubleEvents(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kTroubleArea, SlotTest::HasMarker, "Trouble Events")
     {
     }
 };

@@ -14,7 +14,7 @@ struct PowerEventItem {
 /// the header alone; eventRows() gives the stored events.
 class clsPowerEvent : public LogRecord {
 public:
-    explicit clsPowerEvent(const RunState& run) : LogRecord(run) {}
+    clsPowerEvent(const RunState& run, RunServices& services) : LogRecord(run, services) {}
 
     std::vector<PowerEventItem> items;
 
@@ -46,7 +46,10 @@ private:
 
 class clsPowerEvents : public CollectionOf<clsPowerEvent, EventCollection> {
 public:
-    explicit clsPowerEvents(const RunState& run) : CollectionOf(run, kPowerArea, SlotTest::NotBlank, "Power Events") {}
+    clsPowerEvents(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kPowerArea, SlotTest::NotBlank, "Power Events")
+    {
+    }
 
 private:
     bool takeLine(LogRecord& record, const QString& code, const QString& line, bool checkOnly) override;

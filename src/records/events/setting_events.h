@@ -17,7 +17,7 @@ struct SettingChangeItem {
 /// Changes of the instrument's settings, stored as one log under the IDs of Instrument.
 class clsSettingEvent : public LogRecord {
 public:
-    explicit clsSettingEvent(const RunState& run) : LogRecord(run) {}
+    clsSettingEvent(const RunState& run, RunServices& services) : LogRecord(run, services) {}
 
     /// ReLoad() gives them in the order in which they were stored; eventRows() gives them by ChangeDate.
     std::vector<SettingChangeItem> items;
@@ -51,8 +51,8 @@ private:
 
 class clsSettingEvents : public CollectionOf<clsSettingEvent, EventCollection> {
 public:
-    explicit clsSettingEvents(const RunState& run)
-        : CollectionOf(run, kSettingArea, SlotTest::NotBlank, "Setting Events")
+    clsSettingEvents(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kSettingArea, SlotTest::NotBlank, "Setting Events")
     {
     }
 };

@@ -38,7 +38,7 @@ struct HistoryGasSlot {
 /// An instrument's calibrations, or its bump tests when header.Sampling is not 0. ReLoad() gives the newest first.
 class clsHistory : public LogRecord {
 public:
-    explicit clsHistory(const RunState& run) : LogRecord(run) {}
+    clsHistory(const RunState& run, RunServices& services) : LogRecord(run, services) {}
 
     LogKind kind() const override { return header.Sampling == 0 ? LogKind::CalibrationHistory : LogKind::BumpTest; }
 
@@ -89,7 +89,10 @@ private:
 
 class clsHistorys : public CollectionOf<clsHistory> {
 public:
-    explicit clsHistorys(const RunState& run) : CollectionOf(run, kHistoryArea, SlotTest::HasMarker) {}
+    clsHistorys(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kHistoryArea, SlotTest::HasMarker)
+    {
+    }
 
     /// Takes one calibration result as a line of text. An improper date sets the record's Error.
     bool SetDatas(int channel, const QString& line, bool checkOnly);

@@ -8,7 +8,7 @@ namespace kt410 {
 /// A month of stored leak checks. It is only ever read: clsSnapShot stores them.
 class clsLeak : public SpotRecord {
 public:
-    explicit clsLeak(const RunState& run) : SpotRecord(run) {}
+    clsLeak(const RunState& run, RunServices& services) : SpotRecord(run, services) {}
 
     LogKind kind() const override { return LogKind::LeakCheck; }
 

@@ -10,7 +10,7 @@ public:
     static constexpr int kSampleCount = 720;
     static constexpr int kAlarmSample = 360;
 
-    explicit clsAlarm(const RunState& run) : TrendRecord(run) {}
+    clsAlarm(const RunState& run, RunServices& services) : TrendRecord(run, services) {}
 
     LogKind kind() const override { return LogKind::AlarmTrend; }
 
@@ -23,7 +23,7 @@ public:
 
 class clsAlarms : public CollectionOf<clsAlarm> {
 public:
-    explicit clsAlarms(const RunState& run) : CollectionOf(run, kNoArea, SlotTest::HasMarker) {}
+    clsAlarms(const RunState& run, RunServices& services) : CollectionOf(run, services, kNoArea, SlotTest::HasMarker) {}
 };
 
 } // namespace kt410

@@ -41,7 +41,7 @@ public:
     /// A log whose Dcount is above this is always loaded condensed.
     static constexpr int kMostUncondensedSamples = 54000;
 
-    explicit clsInterval(const RunState& run) : TrendRecord(run) {}
+    clsInterval(const RunState& run, RunServices& services) : TrendRecord(run, services) {}
 
     bool barHole = false;
     /// In time order.
@@ -67,7 +67,9 @@ private:
 
 class clsIntervals : public CollectionOf<clsInterval> {
 public:
-    explicit clsIntervals(const RunState& run) : CollectionOf(run, kNoArea, SlotTest::HasMarker) {}
+    clsIntervals(const RunState& run, RunServices& services) : CollectionOf(run, services, kNoArea, SlotTest::HasMarker)
+    {
+    }
 };
 
 } // namespace kt410

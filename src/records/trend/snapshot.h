@@ -12,7 +12,7 @@ public:
     static constexpr int kFirstLeakMode = 2;
     static constexpr int kLastLeakMode = 5;
 
-    explicit clsSnapShot(const RunState& run) : SpotRecord(run) {}
+    clsSnapShot(const RunState& run, RunServices& services) : SpotRecord(run, services) {}
 
     LogKind kind() const override;
 
@@ -35,7 +35,10 @@ private:
 
 class clsSnapShots : public CollectionOf<clsSnapShot> {
 public:
-    explicit clsSnapShots(const RunState& run) : CollectionOf(run, kSnapShotArea, SlotTest::NotBlank) {}
+    clsSnapShots(const RunState& run, RunServices& services)
+        : CollectionOf(run, services, kSnapShotArea, SlotTest::NotBlank)
+    {
+    }
 };
 
 } // namespace kt410
