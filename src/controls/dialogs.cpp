@@ -5,8 +5,10 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 namespace kt410 {
 namespace {
@@ -44,13 +46,52 @@ QStringList nameFilters(const QString& filter)
     return filters;
 }
 
+/// Icons and type texts from a file's name and kind alone. The toolkit's own provider reads a file whose name does not
+/// tell its type, and a read that never returns (a kernel file, a file on a hung network share) would freeze the
+/// dialog and the program with it.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(info.isRoot() ? Drive : Folder);
+        const QIcon generic = QFileIconProvider::icon(File);
+        if (!info.isFile())
+            return generic;
+        const QMimeType mime = typeByName(info);
+        return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), generic));
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        // Only the toolkit's texts for files look at their content; folders, drives and the rest go by kind.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = typeByName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType typeByName(const QFileInfo& info) const
+    {
+        const QList<QMimeType> byName = mMimeTypes.mimeTypesForFileName(info.fileName());
+        return byName.isEmpty() ? mMimeTypes.mimeTypeForName("application/octet-stream") : byName.first();
+    }
+
+    QMimeDatabase mMimeTypes;
+};
+
 std::optional<FileChoice> chooseFile(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
 {
     const OverridePointer arrow(Qt::ArrowCursor);
     const QStringList filters = nameFilters(request.filter);
     const QFileInfo proposed(request.proposedPath);
 
+    // Declared before the dialog, whose folder model uses it until the dialog is gone. The model hands over what it
+    // found in a folder only once the dialog runs, so the provider is in place for every file.
+    NameOnlyIconProvider icons;
     QFileDialog dialog(parent, {}, proposed.absolutePath());
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);

@@ -2,6 +2,7 @@
 
 #include "controls/twips.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -63,7 +64,35 @@ OverridePointer::~OverridePointer()
     QApplication::restoreOverrideCursor();
 }
 
-Frame::Frame(QWidget* parent, const QString& caption) : QGroupBox(caption, parent) {}
+namespace {
+
+/// The toolkit names a frame without a name of its own after the caption of the frame around it, even when the
+/// frame has a caption of its own; here a frame is named by its caption, as it is drawn.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(Frame* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const auto* frame = static_cast<const Frame*>(widget());
+        return frame->accessibleName().isEmpty() ? frame->title() : frame->accessibleName();
+    }
+};
+
+QAccessibleInterface* frameAccessible(const QString&, QObject* object)
+{
+    auto* frame = dynamic_cast<Frame*>(object);
+    return frame ? new FrameAccessible(frame) : nullptr;
+}
+
+} // namespace
+
+Frame::Frame(QWidget* parent, const QString& caption) : QGroupBox(caption, parent)
+{
+    [[maybe_unused]] static const bool named = (QAccessible::installFactory(&frameAccessible), true);
+}
 
 void Frame::setBoldCaption(bool bold)
 {

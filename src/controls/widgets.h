@@ -34,6 +34,9 @@ public:
 /// A box whose caption sits in its top line and takes no room of its own: its children are placed from its outer
 /// corner, and 240 twips down clears the caption.
 class Frame : public QGroupBox {
+    // Its own class name comes before the toolkit's, so that assistive tools are given its own accessible interface.
+    Q_OBJECT
+
 public:
     explicit Frame(QWidget* parent = nullptr, const QString& caption = {});
 

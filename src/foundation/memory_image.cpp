@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kt410 {
 namespace {
 
@@ -15,40 +17,44 @@ bool contains(QByteArrayView buffer, int start, int length)
     return start >= 0 && length >= 0 && qsizetype(start) + length <= buffer.size();
 }
 
-QByteArrayView slice(QByteArrayView buffer, int start, int length)
-{
-    if (!contains(buffer, start, length))
-        throw Failure(QString("%1 bytes at %2 lie outside the block").arg(length).arg(start));
-    return buffer.sliced(start, length);
-}
-
 } // namespace
 
 MemoryImageFile::MemoryImageFile(const QString& path) : mBytes(readOwnFile(path, kImageFileLimit)) {}
 
 std::optional<QByteArrayView> MemoryImageFile::ReadDumpBytes(int address, int count) const
 {
-    return contains(mBytes, address, count) ? std::optional(slice(mBytes, address, count)) : std::nullopt;
+    return contains(mBytes, address, count) ? std::optional(bytesAt(mBytes, address, count)) : std::nullopt;
+}
+
+QByteArrayView bytesAt(QByteArrayView buffer, int start, int length)
+{
+    if (!contains(buffer, start, length)) {
+        // A read that begins inside the block is named by its first byte past the end.
+        const qsizetype first = start < 0 ? start : std::max(qsizetype(start), buffer.size());
+        const qsizetype outside = start < 0 ? length : qsizetype(start) + length - first;
+        throw Failure(QString("%1 bytes at %2 lie outside the block").arg(outside).arg(first));
+    }
+    return buffer.sliced(start, length);
 }
 
 quint8 byteAt(QByteArrayView buffer, int position)
 {
-    return quint8(slice(buffer, position, 1).front());
+    return quint8(bytesAt(buffer, position, 1).front());
 }
 
 quint16 wordAt(QByteArrayView buffer, int position)
 {
-    return qFromBigEndian<quint16>(slice(buffer, position, 2).data());
+    return qFromBigEndian<quint16>(bytesAt(buffer, position, 2).data());
 }
 
 QString BytesToString(QByteArrayView buffer, int start, int length)
 {
-    return QString::fromLatin1(slice(buffer, start, length)).replace(QChar::Null, u' ');
+    return QString::fromLatin1(bytesAt(buffer, start, length)).replace(QChar::Null, u' ');
 }
 
 DateTime BytesToDate(QByteArrayView buffer, int start)
 {
-    const QByteArrayView bytes = slice(buffer, start, kDateBytes);
+    const QByteArrayView bytes = bytesAt(buffer, start, kDateBytes);
     const auto part = [bytes](int index) { return int(quint8(bytes[index])); };
     return DateTime::fromParts(kFirstYear + part(0) % 100, part(1), part(2), part(3), part(4), part(5))
         .value_or(kNoDate);

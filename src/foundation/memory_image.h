@@ -27,8 +27,10 @@ private:
     QByteArray mBytes;
 };
 
-// Each of these throws Failure when it would read outside the buffer.
+// Each of these throws Failure when it would read outside the buffer, naming the first of its bytes that lies outside
+// and how many do.
 
+QByteArrayView bytesAt(QByteArrayView buffer, int start, int length);
 quint8 byteAt(QByteArrayView buffer, int position);
 /// 16 bits, the high byte first.
 quint16 wordAt(QByteArrayView buffer, int position);

@@ -3,6 +3,8 @@
 #include "foundation/memory_image.h"
 #include "records/memory_map.h"
 
+#include <QtEndian>
+
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -37,9 +39,9 @@ int withoutFamily(int tag)
     return std::ranges::count(kTagFamilies, family) > 0 ? tag - family : tag;
 }
 
-float scaledAt(QByteArrayView block, int position, int decimals)
+float scaled(quint16 word, int decimals)
 {
-    return float(wordAt(block, position) / std::pow(10.0, decimals));
+    return float(word / std::pow(10.0, decimals));
 }
 
 std::pair<int, QString> decimalsAndUnit(quint8 byte)
@@ -65,9 +67,13 @@ void readGasEntry(QByteArrayView block, int start, GasSlot& gas)
 {
     gas.Name = trimBlanks(BytesToString(block, start + 1, 9));
     gas.Sensor = byteAt(block, start + 10);
+    // Every byte in its order, though the scale comes after the values, so that an entry cut short is named by its
+    // first byte outside the block.
+    const quint16 full = wordAt(block, start + 11);
+    const quint16 desit = wordAt(block, start + 13);
     std::tie(gas.Point, gas.Unit) = decimalsAndUnit(byteAt(block, start + 15));
-    gas.Full = scaledAt(block, start + 11, gas.Point);
-    gas.Desit = scaledAt(block, start + 13, gas.Point);
+    gas.Full = scaled(full, gas.Point);
+    gas.Desit = scaled(desit, gas.Point);
     gas.Warning = readingAt(block, start + 16, gas.Point);
     gas.Alarm = readingAt(block, start + 18, gas.Point);
     gas.Stel = readingAt(block, start + 20, gas.Point);
@@ -87,15 +93,15 @@ void readRangeEntry(QByteArrayView block, int& position, LogHeader& header)
 
 void readLowRangeEntry(QByteArrayView block, int start, GasSlot& gas)
 {
+    // In the order of the bytes, as in the gas entry.
+    const quint16 full = wordAt(block, start + 1);
+    const quint16 desit = wordAt(block, start + 3);
     std::tie(gas.Point_l, gas.Unit_l) = decimalsAndUnit(byteAt(block, start + 5));
-    gas.Full_l = scaledAt(block, start + 1, gas.Point_l);
-    gas.Desit_l = scaledAt(block, start + 3, gas.Point_l);
-    gas.Change = scaledAt(block, start + 6, gas.Point_l);
+    gas.Full_l = scaled(full, gas.Point_l);
+    gas.Desit_l = scaled(desit, gas.Point_l);
+    gas.Change = scaled(wordAt(block, start + 6), gas.Point_l);
     // The one number in a block whose low byte comes first.
-    quint32 bits = 0;
-    for (int offset = 11; offset >= 8; --offset)
-        bits = bits << 8 | byteAt(block, start + offset);
-    gas.Factor = std::bit_cast<float>(bits);
+    gas.Factor = std::bit_cast<float>(qFromLittleEndian<quint32>(bytesAt(block, start + 8, 4).data()));
 }
 
 } // namespace
@@ -127,11 +133,9 @@ void readBlockHeader(QByteArrayView block, int& position, LogKind kind, LogHeade
 
 float readingAt(QByteArrayView block, int position, int decimals)
 {
-    // One after the other, so that a block that ends too soon is named by its first missing byte.
-    const quint8 first = byteAt(block, position);
-    const quint8 second = byteAt(block, position + 1);
-    const int code = SpecialValueCode(first, second);
-    return code != 0 ? float(code) : scaledAt(block, position, decimals);
+    const quint16 word = wordAt(block, position);
+    const int code = SpecialValueCode(quint8(word >> 8), quint8(word));
+    return code != 0 ? float(code) : scaled(word, decimals);
 }
 
 bool itemsEndAt(QByteArrayView block, int position)

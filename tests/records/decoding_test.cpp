@@ -134,18 +134,51 @@ TEST_F(Decoding, ABadBlockSpoilsOnlyItself)
     EXPECT_THAT(stored("Log_head", "LogNo"), ElementsAre("1", "2"));
 }
 
-TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstMissingByte)
+TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueLieOutside)
 {
+    // Trouble-event gas entries are 26 bytes long: two of them end at 112.
+    const QByteArray twoGases = fixedPart() + (kH2sEntry + "??").repeated(2);
+    const QByteArray range = QByteArray::fromHex("08 0001 0002 0003 0004 0005 0006");
+    const QByteArray lowRange = QByteArray::fromHex("0A 07D0 000A 32 05DC 0000C03F");
+    const struct {
+        QByteArray block;
+        int end;
+        const char* outside;
+    } cuts[] = {
+        {fixedPart(), 30, "7 bytes at 30"},                        // the station ID, 21 to 36
+        {twoGases, 98, "1 bytes at 98"},                           // Full of the second gas, 97 and 98
+        {twoGases, 112, "1 bytes at 112"},                         // the tag after the gas entries
+        {twoGases + range + kDateEntry, 128, "4 bytes at 128"},    // the date, 126 to 131
+        {twoGases + kDateEntry + lowRange, 122, "1 bytes at 122"}, // Full_l, 121 and 122
+        {twoGases + kDateEntry + lowRange, 128, "4 bytes at 128"}, // the factor, 128 to 131
+        {twoGases + kDateEntry + lowRange, 130, "2 bytes at 130"},
+    };
+    for (const auto& [block, end, outside] : cuts) {
+        clsTroubleEvent record(run);
+        EXPECT_THAT(
+            [&] {
+                int position = 0;
+                record.SetHeader(block.left(end), position);
+            },
+            ThrowsMessage<Failure>(StrEq(QString(outside).toStdString() + " lie outside the block")))
+            << "cut at " << end;
+    }
+
     // The third gas entry's STEL would stand at 128 and 129.
     image.addSlot(kSnapShotArea, (fixedPart() + kH2sEntry.repeated(3)).left(128));
     clsSnapShots records(run, services);
     EXPECT_FALSE(scan(records));
-    EXPECT_THAT(records.FailLine, HasText("1 bytes at 128 lie outside the block"));
+    EXPECT_THAT(records.FailLine, HasText("2 bytes at 128 lie outside the block"));
 
     // The reading would stand at 94 and 95, its status at 96.
     clsSnapShot snapShot(run, services);
     EXPECT_THAT([&] { snapShot.readSlot(fixedPart() + kH2sEntry + kDateEntry + QByteArray(2, '\0')); },
-                ThrowsMessage<Failure>(HasSubstr("1 bytes at 94 ")));
+                ThrowsMessage<Failure>(HasSubstr("2 bytes at 94 ")));
+
+    // A bump test's low-range flag would stand at 99, its judgement at 100.
+    clsHistory history(run);
+    const QByteArray bump = fixedPart() + kH2sEntry + kDateEntry + QByteArray::fromHex("EEEE 70 0064 0065");
+    EXPECT_THAT([&] { history.readSlot(bump); }, ThrowsMessage<Failure>(HasSubstr("1 bytes at 99 ")));
 }
 
 TEST_F(Decoding, AMissingOrShortImageInventsNothing)

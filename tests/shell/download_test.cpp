@@ -164,7 +164,7 @@ TEST_F(ManualDownload, NamesABadBlockOnceInTheSerialLog)
     EXPECT_EQ(log.count("Bad block at address"), 1) << qPrintable(log);
     static const QRegularExpression failure(
         R"(---Trouble Events Download Fail Line---\r\n\d\d:\d\d:\d\d \r\n)"
-        R"(Bad block at address 0x[0-9A-F]{5}: 1 bytes at 128 lie outside the block\r\n\r\n)"
+        R"(Bad block at address 0x[0-9A-F]{5}: 2 bytes at 128 lie outside the block\r\n\r\n)"
         R"(\d\d:\d\d:\d\d ---Trouble Events Download Failed---)");
     EXPECT_TRUE(failure.match(log).hasMatch()) << qPrintable(log);
 }

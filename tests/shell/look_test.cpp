@@ -81,6 +81,7 @@ struct LookTest : MainWindowTest {
     void inspect(QWidget* shown, const QString& what)
     {
         EXPECT_THAT(layoutProblems(shown), testing::IsEmpty()) << look << ' ' << what.toStdString();
+        EXPECT_THAT(misnamedFrames(shown), testing::IsEmpty()) << look << ' ' << what.toStdString();
         const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "x2_" : "";
         screenshot(shown, scale + look + u'_' + what);
     }

@@ -3,6 +3,7 @@
 #include "controls/twips.h"
 #include "controls/widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,18 @@ QStringList layoutProblems(QWidget* window)
     QStringList problems;
     collectProblems(window, problems);
     return problems;
+}
+
+QStringList misnamedFrames(QWidget* window)
+{
+    QStringList misnamed;
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(frame);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        if (name != frame->title())
+            misnamed += QString("%1 named \"%2\"").arg(describe(frame), name);
+    }
+    return misnamed;
 }
 
 QStringList misplaced(const QWidget* window, const std::vector<Place>& places)

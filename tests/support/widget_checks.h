@@ -24,6 +24,9 @@ void whenModal(std::function<void(QWidget*)> action);
 /// Visible captions that do not fit their control, and visible controls that overlap or stick out of their parent.
 QStringList layoutProblems(QWidget* window);
 
+/// The frames in the window, shown or not, whose name to assistive tools is not their caption.
+QStringList misnamedFrames(QWidget* window);
+
 /// Where a control should stand: its name and its place in twips, relative to the window that is checked.
 struct Place {
     QString control;

@@ -128,11 +128,13 @@ void clsHistory::SetData(QByteArrayView block, int& position)
     if (channel >= kGasSlots || header.gases[channel].Point == GasValueCode::NoData)
         return;
     const GasSlot& slot = header.gases[channel];
-    const HistoryGasSlot result{.Before = readingAt(block, start + 1, slot.Point),
-                                .After = readingAt(block, start + 3, slot.Point),
-                                .GasName = slot.Name,
-                                .Judge = bump ? byteAt(block, start + 6) + BumpJudge::Fail : BumpJudge::None,
-                                .LoFlag = byteAt(block, start + 5)};
+    const float before = readingAt(block, start + 1, slot.Point);
+    const float after = readingAt(block, start + 3, slot.Point);
+    // In the order of the bytes, so that an item cut short is named by its first byte outside the block.
+    const int loFlag = byteAt(block, start + 5);
+    const int judge = bump ? byteAt(block, start + 6) + BumpJudge::Fail : BumpJudge::None;
+    const HistoryGasSlot result{
+        .Before = before, .After = after, .GasName = slot.Name, .Judge = judge, .LoFlag = loFlag};
     if (mTests.empty() || mTests.back().date != header.Dates)
         mTests.push_back({.date = header.Dates});
     mTests.back().gases[channel] = result;
