@@ -397,7 +397,8 @@ TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
     writeFileAtomically(workspace.path("ErrorLogs"), "in the folder's place");
 
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
+        EXPECT_FALSE(
+            storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
     const QString told = "could not be kept in ErrorLogs.\r\n" + workspace.path("ErrorLogs") + ": ";
     EXPECT_EQ(rig.screenLines(LogColor::Red).filter(told).size(), 1);
     EXPECT_EQ(rig.serialLog().count(told), 1);
