@@ -154,7 +154,7 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueL
         {twoGases + kDateEntry + lowRange, 130, "2 bytes at 130"},
     };
     for (const auto& [block, end, outside] : cuts) {
-        clsTroubleEvent record(run);
+        clsTroubleEvent record(run, services);
         EXPECT_THAT(
             [&] {
                 int position = 0;
@@ -176,7 +176,7 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueL
                 ThrowsMessage<Failure>(HasSubstr("2 bytes at 94 ")));
 
     // A bump test's low-range flag would stand at 99, its judgement at 100.
-    clsHistory history(run);
+    clsHistory history(run, services);
     const QByteArray bump = fixedPart() + kH2sEntry + kDateEntry + QByteArray::fromHex("EEEE 70 0064 0065");
     EXPECT_THAT([&] { history.readSlot(bump); }, ThrowsMessage<Failure>(HasSubstr("1 bytes at 99 ")));
 }
