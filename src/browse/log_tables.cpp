@@ -190,7 +190,7 @@ private:
 
 std::shared_ptr<const Table> eventTable(const RunState& run, const LogRef& log)
 {
-    const auto connection = run.database->connection();
+    const auto connection = run.database->connection(log.generation);
     Database& database = *connection;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }

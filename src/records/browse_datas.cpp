@@ -41,6 +41,7 @@ std::shared_ptr<LogRecord> loadLog(const RunState& run, const LogRef& log, Trend
     std::shared_ptr<LogRecord> record = makeRecord(run, log.Types);
     record->SeqNo = log.SeqNo;
     record->ModelName = log.ModelName;
+    record->generation = log.generation;
     if (auto* trend = dynamic_cast<TrendRecord*>(record.get()))
         trend->options = options;
     return record->ReLoad() ? record : nullptr;

@@ -61,7 +61,12 @@ struct DataPageTest : testing::Test, Workspace {
         page = std::make_unique<DataPage>(context, [this] { return passwordGiven; });
         tree = find<QTreeView>("tvwLog");
         list = find<QTreeView>("lvwLog");
-        QObject::connect(page.get(), &DataPage::viewRequested, [this](const LogRef& log) { viewed.push_back(log); });
+        QObject::connect(page.get(), &DataPage::viewRequested, [this](LogRef log) {
+            // Tied to the file that the page has read from.
+            EXPECT_EQ(log.generation, run.database->generation());
+            log.generation = 0;
+            viewed.push_back(log);
+        });
         CopyFont(page.get(), settings.gFont);
         page->resize(kSmallestPage);
         page->MakeLogTree();
@@ -160,7 +165,10 @@ TEST_F(DataPageTest, TheButtonsOpenTheLogThatIsSelected)
     }
 
     LogRef instrumentOf;
-    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef& log) { instrumentOf = log; });
+    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef& log) {
+        instrumentOf = log;
+        instrumentOf.generation = 0;
+    });
     EXPECT_FALSE(find("cmdLogInst")->isVisible() || find("chkRawData")->isVisible());
     find<Button>("cmdLogInst")->click();
     EXPECT_EQ(instrumentOf, second);

@@ -20,7 +20,7 @@ TEST_F(DataViewInWindow, ALogLeadsToItsPageAndAnEventToItsTrendAndReturnLeadsBac
     const BrowseControls ui(page);
 
     emit dataPage->viewRequested({LogKind::IntervalTrend, 9999, kModelName});
-    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(HasText("No data selected.")));
+    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre("The log is no longer in the log database."));
     EXPECT_TRUE(dataPage->isVisible() && !page->isVisible());
 
     click(find("chkRawData"));
