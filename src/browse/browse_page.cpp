@@ -129,7 +129,7 @@ void BrowsePage::follow(DateTime eventTime)
     std::optional<TrendSelection> found;
     try {
         const OverridePointer hourglass;
-        const auto connection = mContext.services.database.connection();
+        const auto connection = mContext.services.database.connection(shownLog().generation);
         Database& database = *connection;
         found =
             SearchTrendSample(database, mContext.settings, shownLog(), shownLog().record->header.SerialNo, eventTime);

@@ -1,5 +1,6 @@
 #include "browse/browse_pane.h"
 
+#include "foundation/log_database.h"
 #include "graph/graph_widget.h"
 #include "presentation/trend_loader.h"
 #include "records/log_kinds.h"
@@ -31,6 +32,15 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
     resetSwitches({});
     connectControls();
     showNothing();
+    // What is shown stays true to the file that it was read from, but its keys must not reach another.
+    mReplaced = mContext.services.database.whenReplaced(
+        [this] { QMetaObject::invokeMethod(this, &BrowsePane::dropReplacedLog, Qt::QueuedConnection); });
+}
+
+void BrowsePane::dropReplacedLog()
+{
+    if (mBrowseDatas.generation != 0 && mBrowseDatas.generation != mContext.services.database.generation())
+        showNothing();
 }
 
 /// In the order in which the Tab key visits them.
@@ -125,8 +135,10 @@ bool BrowsePane::showLog(const LogRef& log)
     }
     if (!loaded) {
         showNothing();
-        mContext.dialogs.message(asker, GetResString(Text::NoViewData), GetResString(Text::NoViewDataTitle),
-                                 MessageIcon::Information);
+        // A log that the list still names may have been deleted from outside.
+        mContext.dialogs.message(asker,
+                                 GetResString(findLogKind(log.Types) ? Text::LogNoLongerStored : Text::NoViewData),
+                                 GetResString(Text::NoViewDataTitle), MessageIcon::Information);
         return false;
     }
 

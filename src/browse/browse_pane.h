@@ -5,6 +5,7 @@
 #include "browse/sample_text.h"
 #include "controls/context.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "printing/print_request.h"
 
 class QButtonGroup;
@@ -122,6 +123,7 @@ private:
     void chkBrowse_Click(int index);
     void chkEvent_Click();
     void cmbBrowse_Click();
+    void dropReplacedLog();
 
     void cmdBrowse_Click(Command command);
     void print();
@@ -150,6 +152,7 @@ private:
     QString mLastExportFile;
     /// What the file type of the last export has chosen. A copy follows it too.
     SampleTextFormat mFileType;
+    std::shared_ptr<const LogDatabase::Notice> mReplaced;
 };
 
 } // namespace kt410

@@ -43,6 +43,7 @@ void BrowsePane::print()
                          .PrintType = isChosen(GraphView),
                          .SeqNo = mBrowseDatas.SeqNo,
                          .ModelName = mBrowseDatas.ModelName,
+                         .generation = mBrowseDatas.generation,
                          .record = mBrowseDatas.record,
                          .table = vfgBrowse->sharedTable()});
 }

@@ -190,7 +190,7 @@ private:
 
 std::shared_ptr<const Table> eventTable(LogDatabase& logs, const LogRef& log)
 {
-    const auto connection = logs.connection();
+    const auto connection = logs.connection(log.generation);
     Database& database = *connection;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }

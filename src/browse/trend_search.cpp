@@ -32,7 +32,7 @@ std::optional<TrendSelection> SearchTrendSample(Database& database, const Settin
         const qint64 distance = std::abs(eventTime.secsTo(row.date("Dates")));
         if (distance < nearestDistance) {
             nearestDistance = distance;
-            nearest = {{LogKind::AlarmTrend, row.integer("SeqNo"), from.ModelName}, eventTime};
+            nearest = {{LogKind::AlarmTrend, row.integer("SeqNo"), from.ModelName, from.generation}, eventTime};
         }
     }
     return nearest;

@@ -40,8 +40,37 @@ std::shared_ptr<Database> LogDatabase::connection()
         mConnection.reset();
         mConnection = std::make_shared<Database>(openLogDatabase(mPath));
         mFile = file;
+        // Even the same file opened again counts as another: what was read before the gap is not vouched for.
+        if (++mGeneration > 1)
+            tellReplaced();
     }
     return mConnection;
+}
+
+std::shared_ptr<Database> LogDatabase::connection(quint64 generation)
+{
+    std::shared_ptr<Database> opened = connection();
+    if (generation != 0 && generation != mGeneration)
+        throw DatabaseReplaced(mPath, GetResString(Text::DatabaseReplaced));
+    return opened;
+}
+
+std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(Notice notice)
+{
+    auto kept = std::make_shared<const Notice>(std::move(notice));
+    std::erase_if(mNotices, [](const auto& told) { return told.expired(); });
+    mNotices.push_back(kept);
+    return kept;
+}
+
+void LogDatabase::tellReplaced()
+{
+    // A copy, as whoever is told may ask to be told too.
+    const auto notices = mNotices;
+    for (const auto& told : notices) {
+        if (const auto notice = told.lock())
+            (*notice)();
+    }
 }
 
 } // namespace kt410

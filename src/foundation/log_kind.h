@@ -28,6 +28,9 @@ struct LogRef {
     LogKind Types = LogKind::None;
     qint64 SeqNo = 0;
     QString ModelName;
+    /// The generation of the log database's connection that SeqNo was read through (LogDatabase::generation()); 0
+    /// for whichever file is open.
+    quint64 generation = 0;
 
     friend bool operator==(const LogRef&, const LogRef&) = default;
 };

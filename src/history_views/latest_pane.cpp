@@ -44,6 +44,9 @@ LatestPane::LatestPane(const Description& description, AppContext context, Delet
     mMenu = new QMenu(this);
     mMenu->setObjectName(names.menu);
     mMenu->addAction("Delete", this, &LatestPane::deleteCurrentRow)->setObjectName(names.deleteItem);
+
+    mReplaced = mContext.services.database.whenReplaced(
+        [this] { QMetaObject::invokeMethod(this, &LatestPane::dropReplacedRows, Qt::QueuedConnection); });
 }
 
 void LatestPane::refill()
@@ -51,12 +54,15 @@ void LatestPane::refill()
     // First, so that a failure leaves neither the old rows nor an empty table that could be printed as the truth.
     showListing({CellTable()});
     mPrint->setEnabled(false);
+    mGeneration = 0;
 
     const auto connection = mContext.services.database.connection();
     Database& database = *connection;
+    const quint64 generation = mContext.services.database.generation();
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
     const DueRules rules{mContext.services.clock.now(), mContext.settings.gLimitDays.value_or(0)};
     showListing(listLatest(instruments, mDescription.source, view(), rules));
+    mGeneration = generation;
     mPrint->setEnabled(view() != LatestHistView::Record);
     if (instruments.empty())
         emit foundEmpty();
@@ -142,6 +148,20 @@ void LatestPane::refillOrReport()
     }
 }
 
+void LatestPane::dropReplacedRows()
+{
+    if (mGeneration == 0 || mGeneration == mContext.services.database.generation())
+        return;
+    // A pane out of view is filled again when its page is opened.
+    if (isVisible()) {
+        refillOrReport();
+    } else {
+        showListing({CellTable()});
+        mPrint->setEnabled(false);
+        mGeneration = 0;
+    }
+}
+
 void LatestPane::viewChanged()
 {
     // A hidden pane is filled when its page is opened.
@@ -163,17 +183,21 @@ void LatestPane::deleteCurrentRow()
     const int index = mGrid->Row() - mGrid->table().FixedRows();
     if (index < 0 || index >= int(mOwners.size()))
         return;
-    // A copy, as the grid may be refilled while the dialogs are open.
+    // Copies, as the grid may be refilled while the dialogs are open.
     const LatestOwner owner = mOwners[index];
+    const quint64 generation = mGeneration;
     const QString question = GetResString(mDescription.deleteQuestion, owner.shownSerialNo);
     if (!mGate() ||
         !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information))
         return;
 
     try {
-        const auto connection = mContext.services.database.connection();
+        const auto connection = mContext.services.database.connection(generation);
         Database& database = *connection;
         deleteLatest(database, mDescription.source, owner);
+    } catch (const DatabaseReplaced& failure) {
+        // The rows shown are then those of the file now there.
+        mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
         return;

@@ -3,6 +3,7 @@
 #include "controls/context.h"
 #include "controls/grid.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "history_views/latest_table.h"
 #include "printing/print_request.h"
 
@@ -55,6 +56,8 @@ private:
     void setColumnWidths();
     void refillOrReport();
     void viewChanged();
+    /// Once another log database file has been opened in place of the one that the rows were read from.
+    void dropReplacedRows();
     void offerDeletion(QPoint point);
     void deleteCurrentRow();
 
@@ -62,6 +65,9 @@ private:
     AppContext mContext;
     DeletionGate mGate;
     std::vector<LatestOwner> mOwners;
+    /// Of the connection that mOwners were read through; 0 while there are none.
+    quint64 mGeneration = 0;
+    std::shared_ptr<const LogDatabase::Notice> mReplaced;
     /// Of each column, in twips: what its widest text needs.
     std::vector<double> mTextWidths;
 

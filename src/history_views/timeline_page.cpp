@@ -56,6 +56,9 @@ TimelinePage::TimelinePage(AppContext context, QWidget* parent)
     vfgTimeSummary->setObjectName("vfgTimeSummary");
     vfgTimeSummary->setFixedCols(1);
     showTimeline({});
+
+    mReplaced = mContext.services.database.whenReplaced(
+        [this] { QMetaObject::invokeMethod(this, &TimelinePage::dropReplacedSerials, Qt::QueuedConnection); });
 }
 
 void TimelinePage::LoadSerialCombo()
@@ -63,9 +66,11 @@ void TimelinePage::LoadSerialCombo()
     try {
         const QSignalBlocker oneBuildOnly(cmbSerial);
         cmbSerial->clear();
+        mGeneration = 0;
         const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         cmbSerial->addItems(loggedSerialNumbers(database));
+        mGeneration = mContext.services.database.generation();
     } catch (const Failure& failure) {
         showFailure(failure);
         return;
@@ -88,11 +93,26 @@ void TimelinePage::cmbSerial_Click()
     }
     try {
         const OverridePointer hourglass;
-        const auto connection = mContext.services.database.connection();
+        const auto connection = mContext.services.database.connection(mGeneration);
         Database& database = *connection;
         showTimeline(Timeline(database, cmbSerial->currentText()));
     } catch (const Failure& failure) {
         showFailure(failure);
+    }
+}
+
+void TimelinePage::dropReplacedSerials()
+{
+    if (mGeneration == 0 || mGeneration == mContext.services.database.generation())
+        return;
+    // A page out of view lists the serial numbers again when it is opened.
+    if (isVisible()) {
+        LoadSerialCombo();
+    } else {
+        const QSignalBlocker noBuild(cmbSerial);
+        cmbSerial->clear();
+        mGeneration = 0;
+        showTimeline({});
     }
 }
 

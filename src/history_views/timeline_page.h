@@ -3,6 +3,7 @@
 #include "controls/context.h"
 #include "controls/grid.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "platform/failure.h"
 
 class QCheckBox;
@@ -30,12 +31,17 @@ private:
     void cmbSerial_Click();
     void chkItem_Click(int index);
     void cmdSave_Click();
+    /// Once another log database file has been opened in place of the one that the serial numbers were read from.
+    void dropReplacedSerials();
 
     void showTimeline(Timeline timeline);
     void showFailure(const Failure& failure);
 
     AppContext mContext;
     std::shared_ptr<const Timeline> mTimeline;
+    /// Of the connection that the serial numbers were read through; 0 while there are none.
+    quint64 mGeneration = 0;
+    std::shared_ptr<const LogDatabase::Notice> mReplaced;
 
     QComboBox* cmbSerial;
     Button* cmdSave;

@@ -24,6 +24,16 @@ DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* paren
     createControls();
     connectControls();
     vfgLog->setTable(emptyDetail());
+    // A page in view learns it at once; one out of view when it is opened again.
+    mReplaced = mContext.services.database.whenReplaced([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    MakeLogTree();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DataPage::connectControls()
@@ -48,7 +58,9 @@ void DataPage::connectControls()
 
 void DataPage::MakeLogTree()
 {
-    if (mLogTreeStale)
+    if (treeReplaced())
+        readAgain(Text::ListReadAgain);
+    else if (mLogTreeStale)
         readLogs([this] { rebuildTree(); });
 }
 
@@ -119,6 +131,9 @@ void DataPage::cmdDetail_Click()
                                  MessageIcon::Information);
         return;
     }
+    // Told here, with the list read again, rather than by the view. The view's own reading asks again.
+    if (treeReplaced())
+        return readAgain(Text::ReplacedNotOpened);
     emit viewRequested(LogRef(mBrowseDatas));
 }
 
@@ -141,6 +156,9 @@ void DataPage::readLogs(const std::function<void()>& steps)
     try {
         const OverridePointer busy;
         steps();
+    } catch (const DatabaseReplaced&) {
+        readAgain(Text::ListReadAgain);
+        return;
     } catch (const FileReadFailure& failure) {
         // A trend's work file, which is no part of the database.
         showDetail(emptyDetail());
@@ -148,14 +166,51 @@ void DataPage::readLogs(const std::function<void()>& steps)
     } catch (const Failure& failure) {
         showDetail(emptyDetail());
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+        return;
     }
+    if (std::exchange(mReplacementUntold, false))
+        tellReplaced(Text::ListReadAgain);
+}
+
+bool DataPage::treeReplaced() const
+{
+    if (mTreeGeneration == 0)
+        return false;
+    // Only asked: a file that cannot be opened is told when it is read.
+    try {
+        mContext.services.database.connection();
+    } catch (const Failure&) {
+    }
+    return mContext.services.database.generation() != mTreeGeneration;
+}
+
+void DataPage::readAgain(Text why)
+{
+    mTreeModel->setTree({});
+    mTreeGeneration = 0;
+    mLogTreeStale = true;
+    clearList();
+    showDetail(emptyDetail());
+    readLogs([this] { rebuildTree(); });
+    if (!mLogTreeStale)
+        tellReplaced(why);
+}
+
+void DataPage::tellReplaced(Text why)
+{
+    mReplacementUntold = false;
+    mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
+                             GetResString(Text::DataPageTitle), MessageIcon::Warning);
 }
 
 void DataPage::rebuildTree()
 {
     const auto connection = mContext.services.database.connection();
     Database& database = *connection;
+    const quint64 generation = mContext.services.database.generation();
     mTreeModel->setTree(LogTree(database, {mContext.settings.dataSelect, mContext.run.gDumpListMode}));
+    mReplacementUntold = mReplacementUntold || (mTreeGeneration != 0 && generation != mTreeGeneration);
+    mTreeGeneration = generation;
     mLogTreeStale = false;
 
     const auto& roots = mTreeModel->tree().top().children;
@@ -174,7 +229,7 @@ void DataPage::ShowLogList(const LogNode& node, Qt::SortOrder order, int row)
 {
     clearList();
     if (node.level == NodeLevel::Kind) {
-        const auto connection = mContext.services.database.connection();
+        const auto connection = mContext.services.database.connection(mTreeGeneration);
         Database& database = *connection;
         LogList logs = listLogs(database, node, mContext.run.NewDataMessageSwitch);
         logs.sort(order);
@@ -195,8 +250,9 @@ void DataPage::ShowLogData(int row)
     if (!index.isValid() || !mListModel->list().items[row].head)
         return showDetail(folderDetail());
 
-    const LogRef& log = mListModel->list().items[row].log;
-    const auto connection = mContext.services.database.connection();
+    LogRef log = mListModel->list().items[row].log;
+    log.generation = mTreeGeneration;
+    const auto connection = mContext.services.database.connection(log.generation);
     Database& database = *connection;
     showDetail(logDetail(database, log, mContext.run.gTrendFolder), log);
 }
@@ -209,6 +265,7 @@ void DataPage::deleteNode(const LogNode& node)
     const bool wholeModel = node.level == NodeLevel::Model;
     const auto before = mTreeModel->tree().nodes();
     const size_t nextPlace = wholeModel ? 0 : std::ranges::find(before, node.parent) - before.begin();
+    const quint64 generation = mTreeGeneration;
 
     const auto deletion = [&](Database& database) {
         const QString& folder = mContext.run.gTrendFolder;
@@ -216,7 +273,7 @@ void DataPage::deleteNode(const LogNode& node)
             .filesLeft;
     };
     if (!deleteIfConfirmed(GetResString(wholeModel ? Text::ConfirmDeleteAll : Text::ConfirmDeleteFolder),
-                           wholeModel ? Text::DeleteAllTitle : Text::DeleteFolderTitle, deletion))
+                           wholeModel ? Text::DeleteAllTitle : Text::DeleteFolderTitle, generation, deletion))
         return;
 
     // On to the parent or, when that has gone too, to whatever has moved into its place.
@@ -232,11 +289,13 @@ void DataPage::deleteSample(int row)
     const LogListItem item = mListModel->list().items[row];
     const NodePath folderPath = mListModel->list().path;
     const Qt::SortOrder order = mListModel->list().order.value_or(Qt::AscendingOrder);
+    const quint64 generation = mTreeGeneration;
 
     const auto deletion = [&](Database& database) {
         return deleteLogs(database, item.log.ModelName, item.sampleFilter(), mContext.run.gTrendFolder).filesLeft;
     };
-    if (!deleteIfConfirmed(GetResString(Text::ConfirmDeleteSample, item.text), Text::DeleteSampleTitle, deletion))
+    if (!deleteIfConfirmed(GetResString(Text::ConfirmDeleteSample, item.text), Text::DeleteSampleTitle, generation,
+                           deletion))
         return;
 
     // The tree waits for the next visit, so that the user keeps the place in it and can go on with the next log.
@@ -244,7 +303,7 @@ void DataPage::deleteSample(int row)
         readLogs([&] { ShowLogList(*folder, order, row); });
 }
 
-bool DataPage::deleteIfConfirmed(const QString& question, Text title,
+bool DataPage::deleteIfConfirmed(const QString& question, Text title, quint64 generation,
                                  const std::function<QStringList(Database&)>& deletion)
 {
     if (!mDeletionGate() || !mContext.dialogs.askYesNo(this, question, GetResString(title)))
@@ -253,9 +312,14 @@ bool DataPage::deleteIfConfirmed(const QString& question, Text title,
     QStringList filesLeft;
     try {
         const OverridePointer busy;
-        const auto connection = mContext.services.database.connection();
+        // The deletion's transaction runs on this connection, and so on the file that the choice was made in, even
+        // if another takes its place meanwhile.
+        const auto connection = mContext.services.database.connection(generation);
         Database& database = *connection;
         filesLeft = deletion(database);
+    } catch (const DatabaseReplaced&) {
+        readAgain(Text::ReplacedNothingDeleted);
+        return false;
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
         return false;

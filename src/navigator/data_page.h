@@ -2,6 +2,7 @@
 
 #include "controls/context.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "foundation/log_kind.h"
 #include "foundation/texts.h"
 
@@ -60,8 +61,14 @@ private:
     void cmdDetail_Click();
     void mnuDelete_Click();
 
-    /// Runs the reading part of a command. After a failure, which it reports, no log is chosen.
+    /// Runs the reading part of a command. After a failure, which it reports, no log is chosen. When another log
+    /// database file has been found in place of the one that the tree was read from, it reads the tree again instead.
     void readLogs(const std::function<void()>& steps);
+    /// Whether another file has been opened in place of the one that the tree was read from.
+    bool treeReplaced() const;
+    /// Drops everything that was read from the file before, reads the tree from the one now there and says `why`.
+    void readAgain(Text why);
+    void tellReplaced(Text why);
     // These throw Failure.
     void rebuildTree();
     void openNode(const LogNode& node);
@@ -71,8 +78,10 @@ private:
 
     void deleteNode(const LogNode& node);
     void deleteSample(int row);
-    /// Asks for the password and the confirmation, and deletes. Whether the deletion has taken place.
-    bool deleteIfConfirmed(const QString& question, Text title, const std::function<QStringList(Database&)>& deletion);
+    /// Asks for the password and the confirmation, and deletes from the file of that generation, where the logs were
+    /// chosen. Whether the deletion has taken place.
+    bool deleteIfConfirmed(const QString& question, Text title, quint64 generation,
+                           const std::function<QStringList(Database&)>& deletion);
 
     void clearList();
     void showDetail(CellTable table, const LogRef& log = {});
@@ -81,6 +90,11 @@ private:
     AppContext mContext;
     DeletionGate mDeletionGate;
     bool mLogTreeStale = true;
+    /// Of the connection that the tree, the list and the detail were read through; 0 while they hold nothing read.
+    quint64 mTreeGeneration = 0;
+    /// A rebuild has read the tree from another file than before, and the user has yet to be told.
+    bool mReplacementUntold = false;
+    std::shared_ptr<const LogDatabase::Notice> mReplaced;
     /// The log that the buttons open.
     LogRef mBrowseDatas;
     /// Whether the user has clicked an item since the list was filled.

@@ -15,6 +15,8 @@ struct PrintRequest {
     bool PrintType = false; ///< true for the graph report, false for the table report
     qint64 SeqNo = 0;
     QString ModelName;
+    /// That of the connection that SeqNo was read through (LogRef::generation).
+    quint64 generation = 0;
     /// The log as the view has loaded it. None for the latest calibrations and bump tests.
     std::shared_ptr<const LogRecord> record;
     /// The table as the view shows it, title row first.

@@ -164,13 +164,13 @@ void ReportBody::PrintEventList()
     if (!reportOf(kind).readsEvents)
         return;
 
-    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName};
+    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation};
     const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
     printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
 
-    const auto connection = mServices.database.connection();
+    const auto connection = mServices.database.connection(mRequest.generation);
     Database& database = *connection;
     const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)

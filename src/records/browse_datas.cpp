@@ -43,6 +43,7 @@ std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, c
     std::shared_ptr<LogRecord> record = makeRecord(run, services, log.Types);
     record->SeqNo = log.SeqNo;
     record->ModelName = log.ModelName;
+    record->generation = log.generation;
     if (auto* trend = dynamic_cast<TrendRecord*>(record.get()))
         trend->options = options;
     return record->ReLoad() ? record : nullptr;

@@ -41,7 +41,7 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     clear();
     auto clearOnFailure = qScopeGuard(clear);
 
-    const auto connection = mServices->database.connection();
+    const auto connection = mServices->database.connection(generation);
     Database& database = *connection;
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty())

@@ -34,6 +34,8 @@ public:
     QString Key;      ///< in its collection
     qint64 SeqNo = 0; ///< the log that ReLoad() reads; storing does not set it
     QString ModelName;
+    /// Of the connection that SeqNo is of; ReLoad() reads nothing from another. 0 for whichever file is open.
+    quint64 generation = 0;
     /// Not owned. Storing needs it.
     const clsInstrument* Instrument = nullptr;
     /// The last store failed, or a text line had an improper date. The latter keeps the record from starting a log.

@@ -126,7 +126,7 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
 {
     try {
         if (log.Types != LogKind::None) {
-            const auto connection = mContext.services.database.connection();
+            const auto connection = mContext.services.database.connection(log.generation);
             Database& database = *connection;
             if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
                 display(instrumentOfLog(*head), Mode::Sample);

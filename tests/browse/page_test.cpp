@@ -86,10 +86,13 @@ TEST_F(Page, ALogThatCannotBeLoadedGetsOneMessageAndLeavesNothingOfTheLast)
         EXPECT_FALSE(QApplication::overrideCursor());
     };
 
-    for (const LogRef& missing : {LogRef(), LogRef{good.Types, 999, good.ModelName},
-                                  LogRef{LogKind::LastCalibration, good.SeqNo, good.ModelName}}) {
+    // A log of a kind that is not shown is none; one that the list named may have gone since.
+    for (const auto& [missing, message] :
+         {std::pair(LogRef(), "No data selected."),
+          {LogRef{LogKind::LastCalibration, good.SeqNo, good.ModelName}, "No data selected."},
+          {LogRef{good.Types, 999, good.ModelName}, "no longer in the log database"}}) {
         open(good);
-        expectRefused(missing, "No data selected.");
+        expectRefused(missing, message);
     }
     open(good);
     expectRefused(withoutFile, "al05090000.Das");

@@ -78,7 +78,8 @@ TEST_F(DataViewWindow, StaysShutWhenTheTrendCannotBeLoaded)
     window.showTrend(trend, {});
     ++trend.SeqNo;
     window.showTrend(trend, {});
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("al05090000.Das"), HasText("No data selected.")));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(HasText("al05090000.Das"), HasText("no longer in the log database")));
 }
 
 TEST_F(DataViewWindow, AnIntervalTrendEndsAtAFatalFailureAndIsPrintedSo)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cstdio>
+
 namespace kt410 {
 namespace {
 
@@ -61,7 +63,12 @@ struct DataPageTest : testing::Test, Workspace {
         page = std::make_unique<DataPage>(context, [this] { return passwordGiven; });
         tree = find<QTreeView>("tvwLog");
         list = find<QTreeView>("lvwLog");
-        QObject::connect(page.get(), &DataPage::viewRequested, [this](const LogRef& log) { viewed.push_back(log); });
+        QObject::connect(page.get(), &DataPage::viewRequested, [this](LogRef log) {
+            // Tied to the file that the page has read from.
+            EXPECT_EQ(log.generation, logDatabase.generation());
+            log.generation = 0;
+            viewed.push_back(log);
+        });
         CopyFont(page.get(), settings.gFont);
         page->resize(kSmallestPage);
         page->MakeLogTree();
@@ -160,7 +167,10 @@ TEST_F(DataPageTest, TheButtonsOpenTheLogThatIsSelected)
     }
 
     LogRef instrumentOf;
-    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef& log) { instrumentOf = log; });
+    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef& log) {
+        instrumentOf = log;
+        instrumentOf.generation = 0;
+    });
     EXPECT_FALSE(find("cmdLogInst")->isVisible() || find("chkRawData")->isVisible());
     find<Button>("cmdLogInst")->click();
     EXPECT_EQ(instrumentOf, second);
@@ -275,6 +285,125 @@ TEST_F(DataPageTest, ADeletedLogIsNoLongerShownOrChosen)
     EXPECT_EQ(chosenLog(), LogRef());
     page->MakeLogTree();
     EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), IsEmpty());
+}
+
+/// The log database holds iv1 of S1; a valid one put over it from outside, as a backup put back, holds zz of S7 under
+/// the same SeqNo, with its items and its work file.
+struct ReplacedDatabase : DataPageTest {
+    void SetUp() override
+    {
+        iv1 = addHeaderRow(db, IntervalTrend, {{"Names", "iv1"}, {"Sampling", 0}});
+        CreateLogDatabase(backupPath);
+        Database backup = openLogDatabase(backupPath);
+        zz = addHeaderRow(backup, IntervalTrend, {{"Names", "zz"}, {"Sampling", 0}, {"SerialNo", "S7"}});
+        ASSERT_EQ(zz.SeqNo, iv1.SeqNo);
+        addItemRow(backup, "Interval_Data", zz);
+        addItemRow(backup, "Interval_Event", zz, {{"Datetimes", "2024-03-05 14:08:09"}, {"Gas1Event", -102}});
+        const std::vector<TrendSample> samples(10, {.values = {1, 1, 1, 1, 1, 1}});
+        TrendWorkFile::write(zzFile, samples);
+        open();
+        clickRow(tree, kIntervalTrends);
+        clickRow(list, {"iv1"});
+        ASSERT_EQ(detail()[1], "Name|iv1");
+    }
+
+    /// In one step, as a rename over it does.
+    void replace()
+    {
+        ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(path(kDatabaseFileName))), 0);
+    }
+
+    void expectTreeOfTheNewFile()
+    {
+        EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), ElementsAre("S7"));
+        EXPECT_THAT(rowTexts(list), IsEmpty());
+        EXPECT_EQ(detail(), QStringList({"Property|Value", ""}));
+        EXPECT_EQ(chosenLog(), LogRef());
+    }
+
+    void expectZzWhole() const
+    {
+        EXPECT_EQ(rowCount("Log_head", "Names = 'zz' AND SerialNo = 'S7'"), 1);
+        EXPECT_EQ(rowCount("Interval_Data") + rowCount("Interval_Event"), 2);
+        EXPECT_TRUE(QFile::exists(zzFile));
+    }
+
+    const QStringList kIntervalTrends = kMonth + QStringList{"Interval Trend"};
+    const QString backupPath = path("backup.mdb");
+    const QString zzFile = TrendWorkFile::path(run.gTrendFolder, "03/24", "zz");
+    LogRef iv1;
+    LogRef zz;
+};
+
+TEST_F(ReplacedDatabase, TheDetailShowsNothingOfTheNewFileAndTheTreeIsReadAgainOnce)
+{
+    replace();
+    clickRow(list, {"iv1"});
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre("The log database " + path(kDatabaseFileName) +
+                            " was replaced while the program ran. The list was read again from the new file."));
+    expectTreeOfTheNewFile();
+
+    dialogs.messages.clear();
+    page->MakeLogTree();
+    clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
+    EXPECT_EQ(detail()[1], "Name|zz");
+    EXPECT_EQ(chosenLog(), zz);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(ReplacedDatabase, ThePageOpenedAgainReadsTheTreeAgainAndSaysWhy)
+{
+    replace();
+    page->MakeLogTree();
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was replaced"))));
+    expectTreeOfTheNewFile();
+}
+
+TEST_F(ReplacedDatabase, ViewDataOpensNothingOfTheNewFile)
+{
+    replace();
+    EXPECT_EQ(chosenLog(), LogRef());
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so the log chosen was not opened"),
+                                  HasText("read again from the new file"))));
+    dialogs.messages.clear();
+    expectTreeOfTheNewFile();
+}
+
+TEST_F(ReplacedDatabase, ADeletionChosenInTheOldFileLeavesTheNewOneWhole)
+{
+    // Replaced while the question is open: the password has been given and the user answers Yes.
+    dialogs.whileAsking = [this] { replace(); };
+    chooseDelete(list, {"iv1"});
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so nothing was deleted"),
+                                  HasText("read again from the new file"))));
+    expectZzWhole();
+    dialogs.messages.clear();
+    expectTreeOfTheNewFile();
+}
+
+TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
+{
+    bool first = true;
+    for (const QStringList& folder : {kIntervalTrends, kMonth, QStringList{"KT-410"}}) {
+        SCOPED_TRACE(folder.join("/").toStdString());
+        if (!std::exchange(first, false)) {
+            // From a file with iv1 again.
+            removeFile(path(kDatabaseFileName));
+            removeFile(zzFile);
+            CreateLogDatabase(path(kDatabaseFileName));
+            db = database();
+            dialogs.messages.clear();
+            SetUp();
+        }
+        dialogs.whileAsking = [this] { replace(); };
+        chooseDelete(tree, folder);
+        dialogs.whileAsking = nullptr;
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("so nothing was deleted")));
+        expectZzWhole();
+    }
 }
 
 TEST_F(DataPageTest, ASnapshotOrLeakLineGoesWithAllOfItsInstrumentAndMonth)
