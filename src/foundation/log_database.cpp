@@ -3,7 +3,15 @@
 #include "foundation/schema.h"
 #include "foundation/texts.h"
 
+#include <atomic>
+
 namespace kt410 {
+
+namespace {
+// Numbers the connections of the whole process, so that a key read through one log database never matches another
+// one's connection, not even that of a database assigned in its place.
+std::atomic<quint64> gConnectionsOpened{0};
+} // namespace
 
 LogDatabase::LogDatabase(const QString& path)
 {
@@ -41,7 +49,9 @@ std::shared_ptr<Database> LogDatabase::connection()
         mConnection = std::make_shared<Database>(openLogDatabase(mPath));
         mFile = file;
         // Even the same file opened again counts as another: what was read before the gap is not vouched for.
-        if (++mGeneration > 1)
+        const bool replacing = mGeneration != 0;
+        mGeneration = ++gConnectionsOpened;
+        if (replacing)
             tellReplaced();
     }
     return mConnection;

@@ -20,7 +20,7 @@ public:
 /// replaced, moved away or removed while the program runs is noticed at the next use and told as a first open tells
 /// it; the file that was opened is read through the same connection for as long as it keeps its name.
 ///
-/// Each connection has a generation: 1 for the first, one more for each file opened after it. A view keeps the
+/// Each connection has a generation, a number that no other connection of the process has. A view keeps the
 /// generation with the keys that it has read (SeqNo, serial numbers, folders), and acts on them only through
 /// connection(generation), so that a key of one file never reaches another.
 class LogDatabase {
