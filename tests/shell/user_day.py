@@ -228,6 +228,7 @@ class Day:
         wait_for("the simulated instrument", lambda: os.path.exists(port))
 
         environment = {**os.environ, "KT410_PORT": port, "KT410_PDF_PRINTER": self.pdf_folder,
+                       "XDG_CONFIG_HOME": self.path("config"),
                        "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LANG": "C.UTF-8",
                        "LC_ALL": "C.UTF-8"}
         environment.pop("QT_ACCESSIBILITY", None)

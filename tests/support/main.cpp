@@ -6,9 +6,12 @@
 
 int main(int argc, char** argv)
 {
-    // The tests run the same on any desktop, and beside a running copy of the program.
+    // The tests run the same on any desktop, and beside a running copy of the program. What the toolkit's dialogs
+    // remember (the last folder, the history) goes into a folder of the run's own, not the user's settings.
     const QTemporaryDir runtimeFolder;
+    const QTemporaryDir configFolder;
     qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char* name : {"KT410_PORT", "KT410_IRDA_PORT", "KT410_PDF_PRINTER", "QT_QPA_PLATFORMTHEME"})
         qunsetenv(name);
