@@ -338,8 +338,8 @@ TEST(SerialLogNoFile, IsToldOnceAndLeftAloneWhileTheRunGoesOn)
         // Only root may make a device node.
         {"device", makeDevice, "it is a device, not a file"},
     };
-    // The rotation at the start passes over them.
-    for (const bool rotated : {true}) {
+    // The start-up either rotates the logs or deletes the last one, and passes over either way.
+    for (const bool rotated : {true, false}) {
         for (const auto& node : nodes) {
             SCOPED_TRACE(std::string(node.name) + (rotated ? ", rotated" : ", deleted"));
             DownloadRig rig;
