@@ -496,6 +496,18 @@ struct AutomaticRig : DownloadRig {
 
 struct AutomaticRun : testing::Test, AutomaticRig {};
 
+TEST_F(AutomaticRun, WritesTheCauseOfAFailedDumpListOnceInEachLog)
+{
+    simulator.inject({Fault::Refuse, "EF,R,0001,"});
+    open();
+    waitForEndOfRun();
+
+    const QString cause = R"(The instrument refused "EF,R,0001,".)";
+    EXPECT_EQ(serialLog().count(cause), 1) << qPrintable(serialLog());
+    EXPECT_EQ(screenLog(LogColor::Red).count("Dump List Download Failed. " + cause), 1)
+        << qPrintable(screenLog().join('\n'));
+}
+
 TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
 {
     Rows storedAtClear = {};
