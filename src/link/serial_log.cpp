@@ -1,9 +1,8 @@
 #include "link/serial_log.h"
 
 #include "foundation/dates.h"
+#include "foundation/texts.h"
 #include "platform/files.h"
-
-#include <QFile>
 
 namespace kt410 {
 namespace {
@@ -29,11 +28,13 @@ QString readable(const QByteArray& frame)
 
 void SerialLog::add(const QString& text)
 {
-    QFile file(joinPath(mRun.gProgramFolder, kSerialLogFileName));
     const QByteArray line = (formatDate(mClock.now(), u"hh:nn:ss ") + text + "\r\n").toUtf8();
-    const bool written = file.open(QIODevice::Append | QIODevice::Unbuffered) && file.write(line) == line.size();
-    if (!written && onUnwritable)
-        onUnwritable(Failure(file.fileName(), file.errorString()));
+    try {
+        writingOwnFiles([&] { appendToFile(joinPath(mRun.gProgramFolder, kSerialLogFileName), line); });
+    } catch (const Failure& failure) {
+        if (onUnwritable)
+            onUnwritable(failure);
+    }
 }
 
 void SerialLog::addSent(const QByteArray& frame)

@@ -111,9 +111,8 @@ bool InstrumentSession::DownloadDumpList(const QString& listPath)
     const DateTime start = mLink.clock().now();
     mLink.AddLog(GetResString(Text::SerialDumpListStart, start));
     if (!mLink.GetRomDump2(listPath)) {
-        const QString line = GetResString(Text::DumpListDownloadFailed, mLink.errorText());
-        mLink.AddLog(line);
-        emit AddLog(line, LogColor::Red);
+        // The link has written the cause to the serial log already.
+        emit AddLog(GetResString(Text::DumpListDownloadFailed, mLink.errorText()), LogColor::Red);
         return false;
     }
     mLink.AddLog(

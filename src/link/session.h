@@ -80,8 +80,9 @@ public:
     bool writeInstrument();
     /// The serial number as the instrument gives it now. Neither instrument here is changed.
     std::optional<QString> readSerialNo();
-    /// GetRomDump2 with its lines in both logs, a red one for a failure or a cancel. The progress dialog
-    /// (frmUpload::showDumpList) and the pointer are the caller's.
+    /// GetRomDump2 with its lines in both logs. A failure or a cancel is a red line on the screen only, since the link
+    /// writes its cause to the serial log. The progress dialog (frmUpload::showDumpList) and the pointer are the
+    /// caller's.
     bool DownloadDumpList(const QString& listPath);
 
     /// A file of the program's own that could not be written, such as the serial log: a red line and a line in the

@@ -70,6 +70,13 @@ void refuseAnyButAFile(const QString& path, const QByteArray& target)
         throw FileWriteRefused(path, *reason);
 }
 
+/// What an append to `path` must not write into: anything but a regular file, as its status says.
+void refuseAnyButARegularFile(const QString& path, const struct stat& status)
+{
+    if (const auto reason = refusalOf(status.st_mode))
+        throw FileWriteRefused(path, *reason);
+}
+
 } // namespace
 
 std::optional<FileRefused::Reason> refusalOf(quint32 mode)
@@ -272,6 +279,39 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     AtomicFile file(path);
     file.write(bytes);
     file.commit();
+}
+
+void appendToFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A device is not even opened, since its opening may do something.
+    struct stat status = {};
+    if (::stat(name, &status) == 0)
+        refuseAnyButARegularFile(path, status);
+    // O_NONBLOCK, so that a FIFO without a reader fails at once rather than waiting for one, and O_NOCTTY, so that a
+    // terminal in the file's place does not become the program's.
+    const int descriptor = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        const int cause = errno;
+        // Whatever took the name since the look above is told by what it is rather than by what failed on it.
+        if (::stat(name, &status) == 0)
+            refuseAnyButARegularFile(path, status);
+        throw Failure(path, qt_error_string(cause));
+    }
+    const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
+    if (::fstat(descriptor, &status) != 0)
+        throw Failure(path, qt_error_string(errno));
+    refuseAnyButARegularFile(path, status);
+
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            throw Failure(path, qt_error_string(errno));
+        written += put;
+    }
 }
 
 } // namespace kt410

@@ -43,8 +43,8 @@ public:
 /// What a file of this kind (the mode of its status) is refused as where a file belongs; nothing for a regular file.
 std::optional<FileRefused::Reason> refusalOf(quint32 mode);
 
-/// A file that writeFileAtomically() or AtomicFile would not write over, and why: something that is not a regular file
-/// stands there, or where a link leads. Nothing was written and it is left as it was.
+/// A file that writeFileAtomically(), AtomicFile or appendToFile() would not write to, and why: something that is not a
+/// regular file stands there, or where a link leads. Nothing was written and it is left as it was.
 class FileWriteRefused : public Failure {
 public:
     FileWriteRefused(const QString& path, FileRefused::Reason reason);
@@ -101,5 +101,10 @@ private:
 };
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+/// Adds `bytes` at the end of a regular file, or of the one that a link leads to, which is made when missing. It never
+/// waits for a reader and never writes into a device, FIFO, socket or folder: that throws FileWriteRefused, and
+/// nothing is written. Otherwise it throws Failure.
+void appendToFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kt410

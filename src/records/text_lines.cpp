@@ -2,9 +2,8 @@
 
 #include "foundation/delimited.h"
 #include "foundation/text_helpers.h"
+#include "foundation/texts.h"
 #include "platform/files.h"
-
-#include <QFile>
 
 namespace kt410 {
 
@@ -34,9 +33,8 @@ LineDate::LineDate(const QString& line, int first)
 
 void SetSerialLog(const RunState& run, const QString& text)
 {
-    QFile file(joinPath(run.gProgramFolder, kSerialLogFileName));
-    if (!file.open(QIODevice::Append) || file.write(text.toUtf8() + kLineEnd.toUtf8()) < 0 || !file.flush())
-        throw Failure(file.fileName(), file.errorString());
+    writingOwnFiles(
+        [&] { appendToFile(joinPath(run.gProgramFolder, kSerialLogFileName), text.toUtf8() + kLineEnd.toUtf8()); });
 }
 
 } // namespace kt410

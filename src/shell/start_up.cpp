@@ -5,6 +5,8 @@
 #include "platform/host.h"
 #include "shell/serial_log_files.h"
 
+#include <QFileInfo>
+
 namespace kt410 {
 namespace {
 
@@ -86,10 +88,14 @@ void ProgramFiles::OpenDatabase()
 
 void ProgramFiles::putSerialLogAway()
 {
-    if (mSettings.gSerialLogOn)
+    if (mSettings.gSerialLogOn) {
         RotateSerialLog(mRun.gProgramFolder);
-    else
-        removeFile(serialLogPath(mRun.gProgramFolder));
+        return;
+    }
+    // Something other than a file in the log's place is no log, and stays as the rotation leaves it: the first line
+    // that cannot be written there tells what it is.
+    if (const QFileInfo log(serialLogPath(mRun.gProgramFolder)); !log.exists() || log.isFile())
+        removeFile(log.filePath());
 }
 
 bool ProgramFiles::attempt(Text complaint, const std::function<void()>& step)

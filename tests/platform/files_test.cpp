@@ -2,7 +2,9 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kt410 {
 namespace {
@@ -117,6 +119,45 @@ TEST(FilesTest, ADeviceIsNeverWrittenOver)
     }
     EXPECT_TRUE(isTestDevice(device));
     EXPECT_TRUE(isTestDevice(testDevice()));
+}
+
+TEST(FilesTest, AnAppendGoesOnlyToARegularFileAndNeverWaits)
+{
+    using enum FileRefused::Reason;
+    const QTemporaryDir folder;
+    const QString real = folder.filePath("real");
+    appendToFile(real, "one ");
+    QFile::link("real", folder.filePath("link"));
+    appendToFile(folder.filePath("link"), "two");
+    QFile::link("made", folder.filePath("dangling"));
+    appendToFile(folder.filePath("dangling"), "new");
+    EXPECT_EQ(readFile(real), "one two");
+    EXPECT_EQ(readFile(folder.filePath("made")), "new");
+
+    const ScopedHangGuard hang;
+    ::mkfifo(QFile::encodeName(folder.filePath("fifo")), 0600);
+    ::mkfifo(QFile::encodeName(folder.filePath("read fifo")), 0600);
+    // A FIFO that somebody reads opens at once; it is refused all the same.
+    const int reader = ::open(QFile::encodeName(folder.filePath("read fifo")), O_RDONLY | O_NONBLOCK);
+    makeSocket(folder.filePath("socket"));
+    makeFolder(folder.filePath("folder"));
+    QFile::link("fifo", folder.filePath("link to a FIFO"));
+    std::vector<std::pair<QString, FileRefused::Reason>> cases = {
+        {"fifo", Fifo}, {"read fifo", Fifo}, {"socket", Socket}, {"folder", Folder}, {"link to a FIFO", Fifo}};
+    if (ownsTestDevice() && makeDevice(folder.filePath("device")))
+        cases.push_back({"device", Device});
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        expectRefused(
+            path, [&] { appendToFile(path, "x"); }, reason);
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    if (ownsTestDevice()) {
+        EXPECT_TRUE(isTestDevice(folder.filePath("device")));
+    }
 }
 
 TEST(FilesTest, RenamingNeverReplacesAndFoldersAreMadeOneLevelDeep)

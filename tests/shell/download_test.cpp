@@ -290,6 +290,80 @@ TEST_F(ManualDownload, SaysOnceThatTheSerialLogCannotBeWritten)
                 ElementsAre(HasText("The serial log could not be written"), HasText(path(kSerialLogFileName) + ": ")));
 }
 
+/// What stands at a path, as far as a write could change it.
+struct Node {
+    ino_t inode = 0;
+    mode_t mode = 0;
+    dev_t device = 0;
+    off_t size = 0;
+    bool operator==(const Node&) const = default;
+};
+
+void PrintTo(const Node& node, std::ostream* out)
+{
+    *out << "inode " << node.inode << ", mode " << std::oct << node.mode << std::dec << ", device " << node.device
+         << ", size " << node.size;
+}
+
+Node nodeAt(const QString& path)
+{
+    struct stat status = {};
+    ::lstat(QFile::encodeName(path), &status);
+    return {status.st_ino, status.st_mode, status.st_rdev, S_ISDIR(status.st_mode) ? 0 : status.st_size};
+}
+
+TEST(SerialLogNoFile, IsToldOnceAndLeftAloneWhileTheRunGoesOn)
+{
+    const ScopedHangGuard hang;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        const char* cause;
+    } nodes[] = {
+        {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+         "it is a FIFO, not a file"},
+        {"link to a FIFO",
+         [](const QString& path) {
+             const QString fifo = QFileInfo(path).absolutePath() + "/pipe";
+             return ::mkfifo(QFile::encodeName(fifo), 0600) == 0 && QFile::link(fifo, path);
+         },
+         "it is a FIFO, not a file"},
+        {"socket",
+         [](const QString& path) {
+             makeSocket(path);
+             return true;
+         },
+         "it is a socket, not a file"},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder, not a file"},
+        // Only root may make a device node.
+        {"device", makeDevice, "it is a device, not a file"},
+    };
+    // The start-up either rotates the logs or deletes the last one, and passes over either way.
+    for (const bool rotated : {true, false}) {
+        for (const auto& node : nodes) {
+            SCOPED_TRACE(std::string(node.name) + (rotated ? ", rotated" : ", deleted"));
+            DownloadRig rig;
+            rig.settings.gSerialLogOn = rotated;
+            const QString log = rig.path(kSerialLogFileName);
+            if (!node.make(log))
+                continue;
+            const Node before = nodeAt(log);
+            const Node target = nodeAt(QFileInfo(log).canonicalFilePath());
+            rig.openConnected();
+            rig.press(DownloadCommand::Complete);
+
+            EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
+            EXPECT_THAT(rig.screenLog(LogColor::Red),
+                        ElementsAre(HasText("The serial log could not be written"), log + ": " + node.cause));
+            EXPECT_THAT(rig.dialogs.messageTexts(), IsEmpty());
+            EXPECT_EQ(nodeAt(log), before);
+            EXPECT_EQ(nodeAt(QFileInfo(log).canonicalFilePath()), target);
+            EXPECT_THAT(QDir(rig.folder.path()).entryList({"SerialLog*"}, QDir::AllEntries | QDir::System),
+                        ElementsAre(kSerialLogFileName));
+        }
+    }
+}
+
 /// A failure of the link in a manual command, and the line that tells it.
 struct LinkFailureCase {
     const char* name;
@@ -421,6 +495,18 @@ struct AutomaticRig : DownloadRig {
 };
 
 struct AutomaticRun : testing::Test, AutomaticRig {};
+
+TEST_F(AutomaticRun, WritesTheCauseOfAFailedDumpListOnceInEachLog)
+{
+    simulator.inject({Fault::Refuse, "EF,R,0001,"});
+    open();
+    waitForEndOfRun();
+
+    const QString cause = R"(The instrument refused "EF,R,0001,".)";
+    EXPECT_EQ(serialLog().count(cause), 1) << qPrintable(serialLog());
+    EXPECT_EQ(screenLog(LogColor::Red).count("Dump List Download Failed. " + cause), 1)
+        << qPrintable(screenLog().join('\n'));
+}
 
 TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
 {
