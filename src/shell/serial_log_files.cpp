@@ -36,7 +36,8 @@ void SaveSerialErrorLog(const QString& programFolder, DateTime now)
     const QString folder = errorLogFolder(programFolder);
     makeFolder(folder);
     const QString name = "SerialLog_" + formatDate(now, u"yyyymmdd_hhnnss") + ".log";
-    if (QFileInfo::exists(serialLogPath(programFolder)))
+    // A folder or a device in the log's place is no log of this run, and is not the program's to move.
+    if (QFileInfo(serialLogPath(programFolder)).isFile())
         renameFile(serialLogPath(programFolder), joinPath(folder, name));
 }
 

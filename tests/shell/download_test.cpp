@@ -478,6 +478,26 @@ TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
     EXPECT_EQ(rig.serialLog().count(told), 1);
 }
 
+// Only a serial log is set aside: whatever else stands in its place stays where the user put it.
+TEST(StoreRoutine, KeepsOnlyAFileAsTheErrorLogOfAFailedStore)
+{
+    Workspace workspace;
+    LinkRig rig(workspace, LinkRig::PortClosed);
+    sample::ImageBuilder image;
+    image.addHistoryBlock({}, {{.before = 48, .after = 50}});
+    image.save(workspace.path("image"));
+    workspace.database().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
+    makeFolder(workspace.path(kSerialLogFileName));
+    writeFileAtomically(workspace.path(QString(kSerialLogFileName) + "/notes.txt"), "the user's");
+
+    EXPECT_FALSE(
+        storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
+    EXPECT_TRUE(QFileInfo(workspace.path(kSerialLogFileName)).isDir());
+    EXPECT_TRUE(QFileInfo::exists(workspace.path(QString(kSerialLogFileName) + "/notes.txt")));
+    EXPECT_THAT(QDir(workspace.path("ErrorLogs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
+}
+
 /// Automatic mode with everything on: removal, termination and the dump list.
 struct AutomaticRig : DownloadRig {
     AutomaticRig()
