@@ -33,13 +33,12 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
     connectControls();
     showNothing();
     // What is shown stays true to the file that it was read from, but its keys must not reach another.
-    mReplaced = mContext.services.database.whenReplaced(
-        [this] { QMetaObject::invokeMethod(this, &BrowsePane::dropReplacedLog, Qt::QueuedConnection); });
+    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedLog(); });
 }
 
 void BrowsePane::dropReplacedLog()
 {
-    if (mBrowseDatas.generation != 0 && mBrowseDatas.generation != mContext.services.database.generation())
+    if (mContext.services.database.replacedSince(mBrowseDatas.generation))
         showNothing();
 }
 

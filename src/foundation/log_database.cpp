@@ -3,6 +3,8 @@
 #include "foundation/schema.h"
 #include "foundation/texts.h"
 
+#include <QObject>
+
 #include <atomic>
 
 namespace kt410 {
@@ -60,14 +62,15 @@ std::shared_ptr<Database> LogDatabase::connection()
 std::shared_ptr<Database> LogDatabase::connection(quint64 generation)
 {
     std::shared_ptr<Database> opened = connection();
-    if (generation != 0 && generation != mGeneration)
+    if (replacedSince(generation))
         throw DatabaseReplaced(mPath, GetResString(Text::DatabaseReplaced));
     return opened;
 }
 
-std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(Notice notice)
+std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(QObject* receiver, Notice notice)
 {
-    auto kept = std::make_shared<const Notice>(std::move(notice));
+    auto kept = std::make_shared<const Notice>(
+        [receiver, notice = std::move(notice)] { QMetaObject::invokeMethod(receiver, notice, Qt::QueuedConnection); });
     std::erase_if(mNotices, [](const auto& told) { return told.expired(); });
     mNotices.push_back(kept);
     return kept;

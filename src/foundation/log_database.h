@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace kt410 {
 
 /// A key read from one file of the log database, offered to another that has since been opened in its place.
@@ -46,12 +48,15 @@ public:
     std::shared_ptr<Database> connection(quint64 generation);
     /// That of the connection last given; 0 before the first.
     quint64 generation() const { return mGeneration; }
+    /// Whether another file has been opened since the connection of that generation, which then holds keys of no
+    /// file now there. Generation 0 is never replaced.
+    bool replacedSince(quint64 generation) const { return generation != 0 && generation != mGeneration; }
 
-    /// What is told each time that another file has been opened in place of the one before. It is told from inside
-    /// connection(), in the middle of someone's work, so it may only note what it has to do later.
     using Notice = std::function<void()>;
-    /// Told for as long as the caller keeps what this returns.
-    [[nodiscard]] std::shared_ptr<const Notice> whenReplaced(Notice notice);
+    /// Runs `notice` on `receiver` each time that another file has been opened in place of the one before, once the
+    /// event loop runs again: the opening happens inside connection(), in the middle of someone's work. Told for as
+    /// long as the caller keeps what this returns.
+    [[nodiscard]] std::shared_ptr<const Notice> whenReplaced(QObject* receiver, Notice notice);
 
 private:
     void tellReplaced();

@@ -45,8 +45,7 @@ LatestPane::LatestPane(const Description& description, AppContext context, Delet
     mMenu->setObjectName(names.menu);
     mMenu->addAction("Delete", this, &LatestPane::deleteCurrentRow)->setObjectName(names.deleteItem);
 
-    mReplaced = mContext.services.database.whenReplaced(
-        [this] { QMetaObject::invokeMethod(this, &LatestPane::dropReplacedRows, Qt::QueuedConnection); });
+    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedRows(); });
 }
 
 void LatestPane::refill()
@@ -150,7 +149,7 @@ void LatestPane::refillOrReport()
 
 void LatestPane::dropReplacedRows()
 {
-    if (mGeneration == 0 || mGeneration == mContext.services.database.generation())
+    if (!mContext.services.database.replacedSince(mGeneration))
         return;
     // A pane out of view is filled again when its page is opened.
     if (isVisible()) {

@@ -57,8 +57,7 @@ TimelinePage::TimelinePage(AppContext context, QWidget* parent)
     vfgTimeSummary->setFixedCols(1);
     showTimeline({});
 
-    mReplaced = mContext.services.database.whenReplaced(
-        [this] { QMetaObject::invokeMethod(this, &TimelinePage::dropReplacedSerials, Qt::QueuedConnection); });
+    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedSerials(); });
 }
 
 void TimelinePage::LoadSerialCombo()
@@ -103,7 +102,7 @@ void TimelinePage::cmbSerial_Click()
 
 void TimelinePage::dropReplacedSerials()
 {
-    if (mGeneration == 0 || mGeneration == mContext.services.database.generation())
+    if (!mContext.services.database.replacedSince(mGeneration))
         return;
     // A page out of view lists the serial numbers again when it is opened.
     if (isVisible()) {

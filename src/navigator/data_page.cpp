@@ -25,14 +25,9 @@ DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* paren
     connectControls();
     vfgLog->setTable(emptyDetail());
     // A page in view learns it at once; one out of view when it is opened again.
-    mReplaced = mContext.services.database.whenReplaced([this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible())
-                    MakeLogTree();
-            },
-            Qt::QueuedConnection);
+    mReplaced = mContext.services.database.whenReplaced(this, [this] {
+        if (isVisible())
+            MakeLogTree();
     });
 }
 
@@ -181,7 +176,7 @@ bool DataPage::treeReplaced() const
         mContext.services.database.connection();
     } catch (const Failure&) {
     }
-    return mContext.services.database.generation() != mTreeGeneration;
+    return mContext.services.database.replacedSince(mTreeGeneration);
 }
 
 void DataPage::readAgain(Text why)

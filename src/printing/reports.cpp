@@ -253,6 +253,7 @@ void ReportBody::PrintHistory()
     clsHistory history(mRun, mServices);
     history.SeqNo = mRequest.SeqNo;
     history.ModelName = mRequest.ModelName;
+    history.generation = mRequest.generation;
     if (!history.ReLoad())
         throw Failure(GetResString(Text::ReportLogMissing));
 

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <cstdio>
+
 namespace kt410 {
 namespace {
 
@@ -315,6 +317,38 @@ TEST_F(TimelinePageTest, AFailedReadIsReportedOnceAndLeavesNothingToExport)
     open();
     EXPECT_EQ(grid->table().Rows(), 12);
     EXPECT_TRUE(save->isEnabled());
+}
+
+// A serial number listed from one file is never looked up in another put in its place: the list is read again from
+// the new file, and what is shown and exported is all of that file.
+TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
+{
+    storeEveryKind();
+    const QString backupPath = path("backup.mdb");
+    ASSERT_TRUE(QFile::copy(services.database.path(), backupPath));
+    Database backup = openLogDatabase(backupPath);
+    backup.execute("UPDATE Log_head SET SerialNo = 'S7' WHERE SerialNo = 'Z2'");
+    backup.execute("DELETE FROM Power_Event WHERE Power_Type = 0");
+    open();
+    ASSERT_EQ(serials->count(), 2);
+
+    ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(services.database.path())), 0);
+    QTest::keyClick(serials, Qt::Key_Down);
+    const QStringList listed = loggedSerialNumbers(backup);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QStringList shown;
+            for (int index = 0; index < serials->count(); ++index)
+                shown += serials->itemText(index);
+            return shown == listed;
+        },
+        kPatienceMs));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("another file has been put in its place")));
+    dialogs.messages.clear();
+    exportTo(path("out.csv"));
+    const QString exported = QString::fromUtf8(readFile(path("out.csv")));
+    EXPECT_EQ(exported, Timeline(backup, serials->currentText()).csvText());
+    EXPECT_THAT(exported, testing::Not(HasText("OFF")));
 }
 
 } // namespace

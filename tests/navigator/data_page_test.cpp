@@ -360,6 +360,42 @@ TEST_F(ReplacedDatabase, ThePageOpenedAgainReadsTheTreeAgainAndSaysWhy)
     expectTreeOfTheNewFile();
 }
 
+// Another page that reads first opens the new file; the Data page, in view or opened later, says it once.
+TEST_F(ReplacedDatabase, AReplacementNoticedByAnotherPageIsToldOnce)
+{
+    const QString iv1File = path("iv1.mdb");
+    const QString zzFile = path("zz.mdb");
+    ASSERT_TRUE(QFile::copy(path(kDatabaseFileName), iv1File));
+    ASSERT_TRUE(QFile::copy(backupPath, zzFile));
+    const auto putInPlace = [&](const QString& file) {
+        ASSERT_TRUE(QFile::copy(file, backupPath));
+        replace();
+    };
+    for (const bool inView : {true, false}) {
+        SCOPED_TRACE(inView);
+        if (!inView) {
+            putInPlace(iv1File);
+            page->MakeLogTree();
+            page->hide();
+        }
+        dialogs.messages.clear();
+        if (inView)
+            replace();
+        else
+            putInPlace(zzFile);
+        services.database.connection();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.messages.size(), inView ? 1u : 0u);
+        page->MakeLogTree();
+        page->show();
+        clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
+        page->MakeLogTree();
+        QCoreApplication::processEvents();
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was replaced while the program ran")));
+        EXPECT_EQ(detail()[1], "Name|zz");
+    }
+}
+
 TEST_F(ReplacedDatabase, ViewDataOpensNothingOfTheNewFile)
 {
     replace();

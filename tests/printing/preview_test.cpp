@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace kt410 {
 namespace {
 
@@ -63,6 +65,27 @@ TEST_F(PrintTest, ThePreviewRecoversFromAFailure)
     printer.Preview(requestFor(log));
     EXPECT_GT(inkedRows(printer.previewPage()), before);
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+// What the views read from the file before is never looked up by its SeqNo in another put in its place.
+TEST_F(PrintTest, ThePreviewOfALogReadFromAReplacedFileDrawsNothingOfTheNewOne)
+{
+    std::vector<PrintRequest> requests = {requestFor(writer.calibrations({{kDay, 2, 50}})),
+                                          requestFor(writer.alarmEvents({{0, kDay, GasValueCode::Alarm}}))};
+    for (PrintRequest& request : requests)
+        request.generation = logDatabase.generation();
+    const QString backupPath = path("backup.mdb");
+    ASSERT_TRUE(QFile::copy(logDatabase.path(), backupPath));
+    ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(logDatabase.path())), 0);
+
+    for (const PrintRequest& request : requests) {
+        SCOPED_TRACE(int(request.DataType));
+        dialogs.messages.clear();
+        printer.Preview(request);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
+        EXPECT_THAT(dialogs.messages[0].text, HasText("another file has been put in its place"));
+    }
 }
 
 TEST_F(PrintTest, ThePreviewsPrintButtonPrintsItsReport)
