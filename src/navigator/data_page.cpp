@@ -47,7 +47,12 @@ void DataPage::connectControls()
     for (const QCheckBox* box : chkLog)
         connect(box, &QCheckBox::toggled, this, &DataPage::chkLog_Click);
     connect(cmdDetail, &Button::clicked, this, &DataPage::cmdDetail_Click);
-    connect(cmdLogInst, &Button::clicked, this, [this] { emit instrumentRequested(LogRef(mBrowseDatas)); });
+    connect(cmdLogInst, &Button::clicked, this, [this] {
+        // As for View Data: a log of the file before is told here, with the list read again.
+        if (treeReplaced())
+            return readAgain(Text::ReplacedNotOpened);
+        emit instrumentRequested(LogRef(mBrowseDatas));
+    });
     connect(chkRawData, &QCheckBox::toggled, this, &DataPage::exportRawDataChanged);
 }
 

@@ -407,6 +407,20 @@ TEST_F(ReplacedDatabase, ViewDataOpensNothingOfTheNewFile)
     expectTreeOfTheNewFile();
 }
 
+TEST_F(ReplacedDatabase, TheInstrumentOfALogChosenInTheOldFileIsNotAsked)
+{
+    int asked = 0;
+    QObject::connect(page.get(), &DataPage::instrumentRequested, [&](const LogRef&) { ++asked; });
+    replace();
+    find<Button>("cmdLogInst")->click(); // no control shows it
+    EXPECT_EQ(asked, 0);
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so the log chosen was not opened"),
+                                  HasText("read again from the new file"))));
+    dialogs.messages.clear();
+    expectTreeOfTheNewFile();
+}
+
 TEST_F(ReplacedDatabase, ADeletionChosenInTheOldFileLeavesTheNewOneWhole)
 {
     // Replaced while the question is open: the password has been given and the user answers Yes.
