@@ -440,6 +440,7 @@ TEST_F(MainWindow, TheSerialPortLampIsRedWhileThePortsDeviceIsGone)
     simulator.inject({Fault::Vanish, "MB,R,1200,"});
     press(DownloadCommand::LoggerData);
     EXPECT_EQ(lamp(), kLampRed);
+    screenshot(window.get(), "download-port-gone");
     simulator.comeBack();
     waitForConnection();
     EXPECT_EQ(lamp(), kLampGreen);
