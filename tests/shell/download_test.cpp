@@ -315,32 +315,9 @@ Node nodeAt(const QString& path)
 TEST(SerialLogNoFile, IsToldOnceAndLeftAloneWhileTheRunGoesOn)
 {
     const ScopedHangGuard hang;
-    const struct {
-        const char* name;
-        std::function<bool(const QString& path)> make;
-        const char* cause;
-    } nodes[] = {
-        {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
-         "it is a FIFO, not a file"},
-        {"link to a FIFO",
-         [](const QString& path) {
-             const QString fifo = QFileInfo(path).absolutePath() + "/pipe";
-             return ::mkfifo(QFile::encodeName(fifo), 0600) == 0 && QFile::link(fifo, path);
-         },
-         "it is a FIFO, not a file"},
-        {"socket",
-         [](const QString& path) {
-             makeSocket(path);
-             return true;
-         },
-         "it is a socket, not a file"},
-        {"folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder, not a file"},
-        // Only root may make a device node.
-        {"device", makeDevice, "it is a device, not a file"},
-    };
     // The start-up either rotates the logs or deletes the last one, and passes over either way.
     for (const bool rotated : {true, false}) {
-        for (const auto& node : nodes) {
+        for (const NonFile& node : nonFiles()) {
             SCOPED_TRACE(std::string(node.name) + (rotated ? ", rotated" : ", deleted"));
             DownloadRig rig;
             rig.settings.gSerialLogOn = rotated;
@@ -459,42 +436,47 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
                             HasText("Alarm Trend No Data.")));
 }
 
-TEST(StoreRoutine, SaysOnceThatTheErrorLogsCannotBeKept)
-{
-    Workspace workspace;
-    LinkRig rig(workspace, LinkRig::PortClosed);
-    sample::ImageBuilder image;
-    image.addHistoryBlock({}, {{.before = 48, .after = 50}});
-    image.save(workspace.path("image"));
-    workspace.database().execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
-    writeFileAtomically(workspace.path("ErrorLogs"), "in the folder's place");
+/// A calibration history that the database refuses to store, which sets the serial log aside as an error log.
+struct RefusedStore : testing::Test {
+    RefusedStore()
+    {
+        sample::ImageBuilder image;
+        image.addHistoryBlock({}, {{.before = 48, .after = 50}});
+        image.save(workspace.path("image"));
+        workspace.database().execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
+    }
 
+    bool store()
+    {
+        return storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run,
+                         workspace.services);
+    }
+
+    Workspace workspace;
+    LinkRig rig{workspace, LinkRig::PortClosed};
+};
+
+TEST_F(RefusedStore, SaysOnceThatTheErrorLogsCannotBeKept)
+{
+    writeFileAtomically(workspace.path("ErrorLogs"), "in the folder's place");
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(
-            storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
+        EXPECT_FALSE(store());
     const QString told = "could not be kept in ErrorLogs.\r\n" + workspace.path("ErrorLogs") + ": ";
     EXPECT_EQ(rig.screenLines(LogColor::Red).filter(told).size(), 1);
     EXPECT_EQ(rig.serialLog().count(told), 1);
 }
 
 // Only a serial log is set aside: whatever else stands in its place stays where the user put it.
-TEST(StoreRoutine, KeepsOnlyAFileAsTheErrorLogOfAFailedStore)
+TEST_F(RefusedStore, KeepsOnlyAFileAsTheErrorLog)
 {
-    Workspace workspace;
-    LinkRig rig(workspace, LinkRig::PortClosed);
-    sample::ImageBuilder image;
-    image.addHistoryBlock({}, {{.before = 48, .after = 50}});
-    image.save(workspace.path("image"));
-    workspace.database().execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON cHistory BEGIN SELECT RAISE(ABORT, 'no'); END");
-    makeFolder(workspace.path(kSerialLogFileName));
-    writeFileAtomically(workspace.path(QString(kSerialLogFileName) + "/notes.txt"), "the user's");
+    const QString log = workspace.path(kSerialLogFileName);
+    makeFolder(log);
+    writeFileAtomically(log + "/notes.txt", "the user's");
 
-    EXPECT_FALSE(
-        storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run, workspace.services));
-    EXPECT_TRUE(QFileInfo(workspace.path(kSerialLogFileName)).isDir());
-    EXPECT_TRUE(QFileInfo::exists(workspace.path(QString(kSerialLogFileName) + "/notes.txt")));
+    EXPECT_FALSE(store());
+    EXPECT_TRUE(QFileInfo(log).isDir());
+    EXPECT_TRUE(QFileInfo::exists(log + "/notes.txt"));
     EXPECT_THAT(QDir(workspace.path("ErrorLogs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
 }
 

@@ -196,25 +196,10 @@ TEST_F(StartUp, AFolderWithDotsPastTheRootIsTakenInItsCleanForm)
 TEST_F(StartUp, ALockFileThatIsNoFileIsRefusedByWhatItIsAndLeftAlone)
 {
     const ScopedHangGuard hang;
-    const auto make = [](int kind) {
-        return [kind](const QString& path) { return ::mknod(QFile::encodeName(path), kind | 0600, 0) == 0; };
-    };
-    const struct {
-        const char* name;
-        std::function<bool(const QString&)> make;
-        const char* cause;
-    } cases[] = {
-        {"fifo", make(S_IFIFO), "it is a FIFO, not a file"},
-        {"socket",
-         [](const QString& path) {
-             makeSocket(path);
-             return true;
-         },
-         "it is a socket, not a file"},
-        {"folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder, not a file"},
-        {"device", makeDevice, "it is a device, not a file"},
-    };
-    for (const auto& lock : cases) {
+    for (const NonFile& lock : nonFiles()) {
+        // The lock is never taken through a link, whatever it leads to.
+        if (lock.link)
+            continue;
         SCOPED_TRACE(lock.name);
         run.gBaseFolderArg = lock.name;
         makeFolder(path(lock.name));

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstring>
@@ -57,6 +58,28 @@ std::vector<OddFile> oddFiles()
          [](qint64) { return QString("it is a socket, not a file"); }},
         {"folder", [](const QString& path, qint64) { QDir().mkdir(path); },
          [](qint64) { return QString("it is a folder, not a file"); }},
+    };
+}
+
+std::vector<NonFile> nonFiles()
+{
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; };
+    return {
+        {"FIFO", fifo, "it is a FIFO, not a file"},
+        {"link to a FIFO",
+         [fifo](const QString& path) {
+             const QString pipe = QFileInfo(path).absolutePath() + "/pipe";
+             return fifo(pipe) && QFile::link(pipe, path);
+         },
+         "it is a FIFO, not a file", true},
+        {"socket",
+         [](const QString& path) {
+             makeSocket(path);
+             return true;
+         },
+         "it is a socket, not a file"},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder, not a file"},
+        {"device", makeDevice, "it is a device, not a file"},
     };
 }
 

@@ -88,6 +88,19 @@ struct OddFile {
 /// An oversized file, a link to testDevice(), a FIFO, a socket and a folder.
 std::vector<OddFile> oddFiles();
 
+/// Something other than a file, to be made where a file of the program belongs.
+struct NonFile {
+    const char* name;
+    /// Makes it at the path; false where this test may not (a device, but as root).
+    std::function<bool(const QString& path)> make;
+    /// What the refusal says besides the path, in English.
+    const char* cause;
+    /// It is a link to such a thing.
+    bool link = false;
+};
+/// A FIFO, a link to a FIFO beside it, a socket, a folder and a device like testDevice().
+std::vector<NonFile> nonFiles();
+
 /// A character device that reads as zeros. As root it is the test program's own node, so that no fault of the program
 /// can ever reach the machine's devices; otherwise it is /dev/zero, which a test may read but must never write to.
 QString testDevice();
