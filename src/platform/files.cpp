@@ -77,6 +77,21 @@ void refuseAnyButARegularFile(const QString& path, const struct stat& status)
         throw FileWriteRefused(path, *reason);
 }
 
+/// Writes all of `bytes`, however many calls that takes. Returns 0, or the cause of the failure.
+int writeAll(int descriptor, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        written += put;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<FileRefused::Reason> refusalOf(quint32 mode)
@@ -234,15 +249,8 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::write(const QByteArray& bytes)
 {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(mHandle, bytes.constData() + written, size_t(bytes.size() - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            fail(errno);
-        written += put;
-    }
+    if (const int cause = writeAll(mHandle, bytes))
+        fail(cause);
 }
 
 void AtomicFile::commit()
@@ -302,16 +310,8 @@ void appendToFile(const QString& path, const QByteArray& bytes)
     if (::fstat(descriptor, &status) != 0)
         throw Failure(path, qt_error_string(errno));
     refuseAnyButARegularFile(path, status);
-
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw Failure(path, qt_error_string(errno));
-        written += put;
-    }
+    if (const int cause = writeAll(descriptor, bytes))
+        throw Failure(path, qt_error_string(cause));
 }
 
 } // namespace kt410
