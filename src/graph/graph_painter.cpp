@@ -23,7 +23,7 @@ constexpr double kMarkHeight = 110;
 constexpr double kLabelAboveMark = 240;
 constexpr double kLabelBelowMark = 120;
 constexpr double kLabelGap = 60;     ///< between two labels of marks in a row
-constexpr double kAxisLabelGap = 60; ///< between a time label and a value label that it was moved away from
+constexpr double kAxisLabelGap = 60; ///< between two labels of the axes that one was moved away from
 
 constexpr double kTitleDistance = 1.5; ///< from the plot, in lines
 constexpr double kGridFade = 0.8;
@@ -221,12 +221,18 @@ std::vector<PlacedText> GraphPainter::valueLabels(int series) const
         const double width = TextWidth(text);
         labels.push_back({text, QRectF(axis.labelRight - width, top, width, mMetrics.height())});
     };
-    place(data.Name, mLayout.area().top() + twips(kNameTop));
     const int steps = axis.PosYStp() == 0 ? 0 : GraphLayout::kDivisions;
     for (int i = 0; i <= steps; ++i) {
         const double value = axis.range.min + i * axis.PosYStp();
         place(formatNumber(float(value), data.Format), mLayout.yPos(value, series) - mMetrics.height() / 2);
     }
+    // The name stands above the highest value, and rises towards the area's top where it would touch it.
+    const double highest =
+        std::ranges::min(labels, {}, [](const PlacedText& label) { return label.box.top(); }).box.top();
+    const double top = mLayout.area().top();
+    place(data.Name,
+          std::max(top, std::min(top + twips(kNameTop), highest - twips(kAxisLabelGap) - mMetrics.height())));
+    std::rotate(labels.begin(), labels.end() - 1, labels.end());
     return labels;
 }
 

@@ -196,7 +196,8 @@ void expectClearTimeLabels(const std::vector<PdfWord>& words, int count)
     }
 }
 
-// At the ends of the time axis a label would run into the lowest value label beside the plot, on either side.
+// At the ends of the time axis a label would run into the lowest value label beside the plot, on either side, and a
+// series' name into the highest.
 TEST_F(PrintTest, TheTimeLabelsOfAGraphStayClearOfItsValueLabelsOnPaperAndOnTheScreen)
 {
     // With 481 samples the axis has a place for a label at every 48th: at both ends, and nine between, of which
@@ -212,6 +213,9 @@ TEST_F(PrintTest, TheTimeLabelsOfAGraphStayClearOfItsValueLabelsOnPaperAndOnTheS
         graph.setValueY(1, i, float(i % 2 + 20));
     }
     graph.setSampleCount(kSamples);
+    // As every trend's graph has them: they set the plot's top.
+    graph.TitleTop = "iv1 - Interval Trend";
+    graph.TitleBottom = "Sampling Date/Time";
 
     // The page of a report, and the screen at its resolution, with a unit for each pixel.
     for (const int dpi : {1200, 96}) {
@@ -227,7 +231,16 @@ TEST_F(PrintTest, TheTimeLabelsOfAGraphStayClearOfItsValueLabelsOnPaperAndOnTheS
             const GraphSurface surface = dpi == 96 ? GraphSurface::screen() : GraphSurface::paper(pdf);
             paintGraph(painter, QRectF(0.1 * dpi, 0.1 * dpi, 7.5 * dpi, 3.5 * dpi), graph, surface);
         }
-        expectClearTimeLabels(PrintedDocument::read(path).words.at(0), kLabels);
+        const PrintedDocument printed = PrintedDocument::read(path);
+        const std::vector<PdfWord>& words = printed.words.at(0);
+        expectClearTimeLabels(words, kLabels);
+        // Nor does a series' name touch the highest of its values.
+        for (size_t i = 0; i < words.size(); ++i) {
+            for (size_t other = i + 1; other < words.size(); ++other) {
+                EXPECT_FALSE(words[i].box.intersects(words[other].box))
+                    << words[i].text.toStdString() << " and " << words[other].text.toStdString();
+            }
+        }
     }
 }
 
