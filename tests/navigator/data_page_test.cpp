@@ -321,6 +321,15 @@ struct ReplacedDatabase : DataPageTest {
         EXPECT_EQ(chosenLog(), LogRef());
     }
 
+    /// One message, which names the file, says `why` and that the list was read again; then the new file's tree.
+    void expectToldOnceAndTheNewTree(const char* why)
+    {
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText(why),
+                                                              HasText("read again from the new file"))));
+        dialogs.messages.clear();
+        expectTreeOfTheNewFile();
+    }
+
     void expectZzWhole() const
     {
         EXPECT_EQ(rowCount("Log_head", "Names = 'zz' AND SerialNo = 'S7'"), 1);
@@ -400,11 +409,7 @@ TEST_F(ReplacedDatabase, ViewDataOpensNothingOfTheNewFile)
 {
     replace();
     EXPECT_EQ(chosenLog(), LogRef());
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so the log chosen was not opened"),
-                                  HasText("read again from the new file"))));
-    dialogs.messages.clear();
-    expectTreeOfTheNewFile();
+    expectToldOnceAndTheNewTree("so the log chosen was not opened");
 }
 
 TEST_F(ReplacedDatabase, TheInstrumentOfALogChosenInTheOldFileIsNotAsked)
@@ -414,11 +419,7 @@ TEST_F(ReplacedDatabase, TheInstrumentOfALogChosenInTheOldFileIsNotAsked)
     replace();
     find<Button>("cmdLogInst")->click(); // no control shows it
     EXPECT_EQ(asked, 0);
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so the log chosen was not opened"),
-                                  HasText("read again from the new file"))));
-    dialogs.messages.clear();
-    expectTreeOfTheNewFile();
+    expectToldOnceAndTheNewTree("so the log chosen was not opened");
 }
 
 TEST_F(ReplacedDatabase, ADeletionChosenInTheOldFileLeavesTheNewOneWhole)
@@ -426,12 +427,8 @@ TEST_F(ReplacedDatabase, ADeletionChosenInTheOldFileLeavesTheNewOneWhole)
     // Replaced while the question is open: the password has been given and the user answers Yes.
     dialogs.whileAsking = [this] { replace(); };
     chooseDelete(list, {"iv1"});
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("so nothing was deleted"),
-                                  HasText("read again from the new file"))));
     expectZzWhole();
-    dialogs.messages.clear();
-    expectTreeOfTheNewFile();
+    expectToldOnceAndTheNewTree("so nothing was deleted");
 }
 
 TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
