@@ -176,13 +176,15 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
     try {
         const auto connection = mServices.database.connection();
         Database& database = *connection;
-        Transaction transaction(database);
-        for (const auto& record : mRecords) {
-            record->Instrument = &instrument;
-            results.push_back(record->Update(database));
-        }
-        confirmStored(database, results);
-        transaction.commit();
+        usingOwnDatabase([&] {
+            Transaction transaction(database);
+            for (const auto& record : mRecords) {
+                record->Instrument = &instrument;
+                results.push_back(record->Update(database));
+            }
+            confirmStored(database, results);
+            transaction.commit();
+        });
     } catch (const Failure& failure) {
         // Even "already stored" is void now: it may have meant an equal record of this very transaction.
         for (size_t i = 0; i < mRecords.size(); ++i) {
