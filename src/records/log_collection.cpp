@@ -128,10 +128,9 @@ void LogRecordCollection::addFailLine(const QString& text)
     FailLine += text;
 }
 
-bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
+bool LogRecordCollection::ReadBinaryLog(const MemoryImageFile& image)
 {
     try {
-        const MemoryImageFile image(imagePath);
         bool allGood = true;
         for (int i = 0; i < mArea.slotCount(); ++i) {
             const int address = mArea.address(i);
@@ -143,6 +142,18 @@ bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
         addFailLine(failure.message());
         return false;
     }
+}
+
+bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
+{
+    std::optional<MemoryImageFile> image;
+    try {
+        image.emplace(imagePath);
+    } catch (const Failure& failure) {
+        addFailLine(failure.message());
+        return false;
+    }
+    return ReadBinaryLog(*image);
 }
 
 bool LogRecordCollection::holdsLog(QByteArrayView slot) const
