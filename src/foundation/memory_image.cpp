@@ -32,7 +32,8 @@ QByteArrayView bytesAt(QByteArrayView buffer, int start, int length)
         // A read that begins inside the block is named by its first byte past the end.
         const qsizetype first = start < 0 ? start : std::max(qsizetype(start), buffer.size());
         const qsizetype outside = start < 0 ? length : qsizetype(start) + length - first;
-        throw Failure(QString("%1 bytes at %2 lie outside the block").arg(outside).arg(first));
+        throw Failure(outside == 1 ? GetResString(Text::ByteOutsideBlock, first)
+                                   : GetResString(Text::BytesOutsideBlock, outside, first));
     }
     return buffer.sliced(start, length);
 }

@@ -17,10 +17,16 @@ inline constexpr char kBlankByte = '\xFF';
 /// A copy of the instrument's memory, in which a byte's offset is its address.
 class MemoryImageFile {
 public:
-    /// Only reads the file. Throws Failure, also when it is missing.
+    /// The bytes as they came from the instrument.
+    explicit MemoryImageFile(QByteArray bytes) : mBytes(std::move(bytes)) {}
+    /// Reads the file once, and only reads it. Throws Failure, also when it is missing.
     explicit MemoryImageFile(const QString& path);
 
-    /// Nothing unless all of the bytes lie inside the file.
+    qsizetype size() const { return mBytes.size(); }
+    /// Keeps only the first `count` bytes.
+    void truncate(qsizetype count) { mBytes.truncate(count); }
+
+    /// Nothing unless all of the bytes lie inside the image.
     std::optional<QByteArrayView> ReadDumpBytes(int address, int count) const;
 
 private:

@@ -39,6 +39,17 @@ QString refusalCause(FileRefused::Reason reason, qint64 size = 0, qint64 limit =
     return GetResString(Text::FileIsDevice);
 }
 
+QString refusalCause(DatabaseRefused::Reason reason, const QString& table)
+{
+    using enum DatabaseRefused::Reason;
+    switch (reason) {
+    case RowNotAdded: return GetResString(Text::RowNotAdded, table);
+    case TransactionLost: return GetResString(Text::TransactionRolledBack);
+    case NoKeyLeft: return GetResString(Text::NoKeyLeft, table);
+    }
+    return GetResString(Text::TransactionRolledBack);
+}
+
 } // namespace
 
 QByteArray readOwnFile(const QString& path, qint64 limit, BeyondLimit beyond)
@@ -61,6 +72,15 @@ void writingOwnFiles(const std::function<void()>& steps)
         steps();
     } catch (const FileWriteRefused& refused) {
         throw Failure(refused.path, refusalCause(refused.reason));
+    }
+}
+
+void usingOwnDatabase(const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (const DatabaseRefused& refused) {
+        throw Failure(refused.path, refusalCause(refused.reason, refused.table));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text_ids.h"
+#include "platform/database.h"
 #include "platform/date_time.h"
 #include "platform/files.h"
 
@@ -39,6 +40,9 @@ QByteArray readOwnFile(const QString& path, qint64 limit = kTextFileLimit, Beyon
 void writeOwnFile(const QString& path, const QByteArray& bytes);
 /// Runs `steps`, which write with AtomicFile, and says in the user's language why it refused a file. Throws Failure.
 void writingOwnFiles(const std::function<void()>& steps);
+/// Runs `steps`, which use the database, and says in the user's language why a statement did not do its work. Throws
+/// Failure.
+void usingOwnDatabase(const std::function<void()>& steps);
 
 /// The text in the user's language with its placeholders expanded; a missing argument is empty.
 template <typename... Arguments>

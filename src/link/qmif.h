@@ -17,6 +17,7 @@ namespace kt410 {
 class Connection;
 class Exchange;
 class LogRecordCollection;
+class MemoryImageFile;
 struct Command;
 struct Patience;
 
@@ -130,8 +131,12 @@ public:
     bool GetInstPart(const QString& request, clsInstrument& instrument);
     bool GetLatestHistory(clsInstrument& instrument);
     /// True only when every block has arrived and is on the disk. A failed transfer changes no block of the file.
-    bool GetBinDump(const QString& imagePath, int firstBlock, int lastBlock);
+    /// `image`, where given, becomes what was written there: the blocks as they arrived, so that nothing that happens
+    /// to the file afterwards can change what is stored.
+    bool GetBinDump(const QString& imagePath, int firstBlock, int lastBlock, QByteArray* image = nullptr);
     /// The result of the collection's scan of the image. It needs no connection.
+    bool ReadBinDump(const MemoryImageFile& image, LogRecordCollection& collection);
+    /// The same for the image in a file, which is read once.
     bool ReadBinDump(const QString& imagePath, LogRecordCollection& collection);
     /// Writes the flash dump list, whole or not at all.
     bool GetRomDump2(const QString& listPath);

@@ -156,7 +156,7 @@ bool uclQmif::GetLatestHistory(clsInstrument& instrument)
         [&] { ask(command::latestCalibration(instrument), LinkStatus::ReadSent, &uclQmif::InterMessage); });
 }
 
-bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock)
+bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock, QByteArray* received)
 {
     const bool done = operateConnected([&] {
         if (firstBlock < 0 || firstBlock > lastBlock || lastBlock >= kImageSize / kImageBlockSize)
@@ -177,6 +177,8 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
         }
         // All at once, so that the file never holds parts of two instruments.
         writeOwnFile(imagePath, image);
+        if (received)
+            *received = std::move(image);
     });
     mBinaryRetry = ranOutOfRetries(mError);
     mCancel |= mBinaryRetry;

@@ -4,12 +4,27 @@
 
 namespace kt410 {
 
+namespace {
+
+template <typename Image>
+bool scan(const Image& image, LogRecordCollection& collection, LinkError& error, QString& errorText)
+{
+    const bool clean = collection.ReadBinaryLog(image);
+    error = clean ? LinkError::None : LinkError::File;
+    errorText = clean ? QString() : collection.FailLine.simplified();
+    return clean;
+}
+
+} // namespace
+
+bool uclQmif::ReadBinDump(const MemoryImageFile& image, LogRecordCollection& collection)
+{
+    return scan(image, collection, mError, mErrorText);
+}
+
 bool uclQmif::ReadBinDump(const QString& imagePath, LogRecordCollection& collection)
 {
-    const bool clean = collection.ReadBinaryLog(imagePath);
-    mError = clean ? LinkError::None : LinkError::File;
-    mErrorText = clean ? QString() : collection.FailLine.simplified();
-    return clean;
+    return scan(imagePath, collection, mError, mErrorText);
 }
 
 } // namespace kt410

@@ -131,6 +131,17 @@ void countStatement(const QString& text, bool first)
         ::raise(SIGKILL);
 }
 
+QString englishCause(DatabaseRefused::Reason reason, const QString& table)
+{
+    using enum DatabaseRefused::Reason;
+    switch (reason) {
+    case RowNotAdded: return "the row was not added to " + table;
+    case TransactionLost: return "the transaction was rolled back by an earlier error";
+    case NoKeyLeft: return "no key is left in " + table;
+    }
+    return {};
+}
+
 } // namespace
 
 void stopDeadAfter(StopPoint step)
@@ -171,7 +182,7 @@ struct Database::Connection {
     std::unique_ptr<QSqlQuery> start(const QString& text, const SqlValues& values)
     {
         if (transactionLost)
-            throw Failure(path, "the transaction was rolled back by an earlier error");
+            throw DatabaseRefused(path, DatabaseRefused::Reason::TransactionLost);
         std::unique_ptr<QSqlQuery> query = std::move(idle[text]);
         if (!query) {
             query = std::make_unique<QSqlQuery>(sql);
@@ -203,6 +214,11 @@ struct Database::Connection {
     /// commit one by one, so they are refused until the outermost Transaction has gone.
     bool transactionLost = false;
 };
+
+DatabaseRefused::DatabaseRefused(const QString& path, Reason reason, const QString& table)
+    : Failure(path, englishCause(reason, table)), path(path), reason(reason), table(table)
+{
+}
 
 Database::Database(const QString& path) : mConnection(std::make_unique<Connection>(path))
 {
@@ -248,7 +264,7 @@ void Database::insert(const QString& table, const SqlFields& fields)
     const QString marks = QString("?,").repeated(qsizetype(values.size())).chopped(1);
     // A trigger or a conflict clause can drop the row without an error, and then the caller would count it stored.
     if (execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values) == 0)
-        throw Failure(path(), "the row was not added to " + table);
+        throw DatabaseRefused(path(), DatabaseRefused::Reason::RowNotAdded, table);
 }
 
 void Database::walk(const QString& sql, const SqlValues& values, const std::function<bool(const Row&)>& visit)
@@ -313,7 +329,7 @@ qint64 Database::nextSeqNo(const QString& table)
     constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
     const qint64 largest = firstRow("SELECT ifnull(max(SeqNo), 0) AS n FROM " + table).value().integer("n", kLargest);
     if (largest >= kLargest)
-        throw Failure(path(), "no key is left in " + table);
+        throw DatabaseRefused(path(), DatabaseRefused::Reason::NoKeyLeft, table);
     return largest + 1;
 }
 

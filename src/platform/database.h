@@ -93,6 +93,19 @@ void stopDeadAfter(StopPoint step);
 /// come. A test switch; nothing when `path` is empty, and a file that cannot be opened traces nothing.
 void traceStatements(const QString& path);
 
+/// A statement that did not do its work though SQLite gave no error, or that was refused because an earlier error had
+/// undone the transaction. The message is English; the texts word the cause in the user's language.
+class DatabaseRefused : public Failure {
+public:
+    enum class Reason { RowNotAdded, TransactionLost, NoKeyLeft };
+
+    DatabaseRefused(const QString& path, Reason reason, const QString& table = {});
+
+    QString path;
+    Reason reason;
+    QString table; ///< where a row was not added or no key is left
+};
+
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
 /// always bound; table and column names must come from the program, never from data.
 class Database {

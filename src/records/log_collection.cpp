@@ -128,10 +128,9 @@ void LogRecordCollection::addFailLine(const QString& text)
     FailLine += text;
 }
 
-bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
+bool LogRecordCollection::ReadBinaryLog(const MemoryImageFile& image)
 {
     try {
-        const MemoryImageFile image(imagePath);
         bool allGood = true;
         for (int i = 0; i < mArea.slotCount(); ++i) {
             const int address = mArea.address(i);
@@ -143,6 +142,18 @@ bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
         addFailLine(failure.message());
         return false;
     }
+}
+
+bool LogRecordCollection::ReadBinaryLog(const QString& imagePath)
+{
+    std::optional<MemoryImageFile> image;
+    try {
+        image.emplace(imagePath);
+    } catch (const Failure& failure) {
+        addFailLine(failure.message());
+        return false;
+    }
+    return ReadBinaryLog(*image);
 }
 
 bool LogRecordCollection::holdsLog(QByteArrayView slot) const
@@ -176,13 +187,15 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
     try {
         const auto connection = mServices.database.connection();
         Database& database = *connection;
-        Transaction transaction(database);
-        for (const auto& record : mRecords) {
-            record->Instrument = &instrument;
-            results.push_back(record->Update(database));
-        }
-        confirmStored(database, results);
-        transaction.commit();
+        usingOwnDatabase([&] {
+            Transaction transaction(database);
+            for (const auto& record : mRecords) {
+                record->Instrument = &instrument;
+                results.push_back(record->Update(database));
+            }
+            confirmStored(database, results);
+            transaction.commit();
+        });
     } catch (const Failure& failure) {
         // Even "already stored" is void now: it may have meant an equal record of this very transaction.
         for (size_t i = 0; i < mRecords.size(); ++i) {

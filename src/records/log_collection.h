@@ -9,6 +9,8 @@
 
 namespace kt410 {
 
+class MemoryImageFile;
+
 /// What became of a collection's records. The three counts add up to its Count().
 struct StoreReport {
     int stored = 0;
@@ -48,8 +50,10 @@ public:
     LogRecord* SelectedItem() const;
     void setSelectedItem(const LogRecord* record) { mSelectedKey = record ? record->Key : QString(); }
 
-    /// Makes a record of each log in the collection's area of the image, and never throws. False when the file or a
-    /// block could not be read: FailLine then names each, and the collection holds the good records all the same.
+    /// Makes a record of each log in the collection's area of the image, and never throws. False when a block could
+    /// not be read: FailLine then names each, and the collection holds the good records all the same.
+    bool ReadBinaryLog(const MemoryImageFile& image);
+    /// The same for the image in a file, which is read once. False also when the file cannot be read.
     bool ReadBinaryLog(const QString& imagePath);
 
     /// Stores every record under this instrument in one transaction, and never throws. A record that fails does not

@@ -7,8 +7,6 @@
 #include "platform/files.h"
 #include "shell/log_store.h"
 
-#include <QFileInfo>
-
 namespace kt410 {
 
 DownloadSequences::DownloadSequences(const Settings& settings, const RunState& run, RunServices& services,
@@ -51,10 +49,25 @@ void DownloadSequences::cmdDown_Click(DownloadCommand command)
 
 void DownloadSequences::cmdInportDat_Click()
 {
-    if (const Claim claim = mSession.claim()) {
-        const auto waiting = mView.hourglass();
-        storeImage();
+    const Claim claim = mSession.claim();
+    if (!claim)
+        return;
+    const auto waiting = mView.hourglass();
+    const QString path = programFile(kImageFileName);
+    std::optional<MemoryImageFile> image;
+    try {
+        image.emplace(path);
+    } catch (const Failure& failure) {
+        return showProblem(GetResString(Text::FileReadFailed, failure.message()));
     }
+    // A scan finds nothing beyond the end of the image, and that would pass for an empty area.
+    if (image->size() < kImageSize)
+        showProblem(GetResString(Text::ImageNotWhole, path, image->size(), kImageSize));
+    if (image->size() > kImageSize) {
+        showProblem(GetResString(Text::ImageLongerThanImage, path, image->size(), kImageSize));
+        image->truncate(kImageSize);
+    }
+    storeImage(*image);
 }
 
 void DownloadSequences::completeDownload(const Claim& claim)
@@ -177,7 +190,9 @@ bool DownloadSequences::DownloadLogData()
     mLink.AddLog(GetResString(Text::SerialIntervalTrendStart, mServices.clock.now()));
 
     mView.showProgress(ProgressMode::CancellableUpload);
-    const bool transferred = transferImage();
+    // What is stored is what arrived: the file is only the copy beside it, and anybody may change it meanwhile.
+    QByteArray received;
+    const bool transferred = transferImage(received);
     const bool cancelled = !transferred && mLink.error() == LinkError::Cancelled;
     const std::optional<QString> serialNo = transferred || cancelled ? mSession.readSerialNo() : std::nullopt;
     mView.closeProgress();
@@ -187,21 +202,32 @@ bool DownloadSequences::DownloadLogData()
         return false;
     }
 
-    const bool sameInstrument = isSerialNo(serialNo, mSession.confirmedInstrument().SerialNo());
-    if (!sameInstrument)
+    // Another instrument's logs must not be filed under this one's IDs.
+    if (serialNo && !isSerialNo(serialNo, mSession.confirmedInstrument().SerialNo())) {
         show(Text::LogDownloadFailed, LogColor::Red);
-    // Another instrument's logs must not be filed under this one's IDs. Mere silence is no reason to drop them.
-    if (serialNo && !sameInstrument) {
         mSession.editInstrument([](clsInstrument& instrument) { instrument.CommFlags = false; });
         return false;
     }
-    return storeImage() && sameInstrument;
+    // Mere silence is no reason to drop them. It is told after the store, which says what became of them, and it
+    // fails the download all the same: the logger may no longer be the one that was read.
+    const QString silence = serialNo ? QString() : mLink.errorText();
+    const bool stored = storeImage(MemoryImageFile(std::move(received)));
+    if (serialNo)
+        return stored;
+    mSession.AddLog(silence, LogColor::Red);
+    if (stored) {
+        show(Text::LogsStoredSerialNoNotConfirmed, LogColor::Red);
+    } else {
+        show(Text::SerialNoNotConfirmed, LogColor::Red);
+        show(Text::LogDownloadFailed, LogColor::Red);
+    }
+    return false;
 }
 
-bool DownloadSequences::transferImage()
+bool DownloadSequences::transferImage(QByteArray& image)
 {
-    const auto transfer = [this] {
-        return mLink.GetBinDump(programFile(kImageFileName), kFirstLogBlock, kLastLogBlock);
+    const auto transfer = [&] {
+        return mLink.GetBinDump(programFile(kImageFileName), kFirstLogBlock, kLastLogBlock, &image);
     };
     if (transfer())
         return true;
@@ -211,15 +237,9 @@ bool DownloadSequences::transferImage()
     return transfer();
 }
 
-bool DownloadSequences::storeImage()
+bool DownloadSequences::storeImage(const MemoryImageFile& image)
 {
-    const QString image = programFile(kImageFileName);
-    // A scan finds nothing beyond the end of the file, and that would pass for an empty area. A missing file is
-    // named by the scans themselves.
-    const QFileInfo file(image);
-    bool stored = !file.exists() || file.size() == kImageSize;
-    if (!stored)
-        showProblem(GetResString(Text::ImageNotWhole, image, file.size(), kImageSize));
+    bool stored = true;
     // One kind's failure does not keep the others from being stored.
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
         stored &= storeLogs(kind, image, mSession, mRun, mServices);

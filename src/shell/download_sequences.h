@@ -8,6 +8,7 @@
 
 namespace kt410 {
 
+class MemoryImageFile;
 enum class ProgressMode;
 
 /// The buttons of the Download page, in their order.
@@ -86,8 +87,9 @@ private:
     void recordLatestCalibration();
     void ShowAnalogValues();
     bool DownloadLogData();
-    bool transferImage();
-    bool storeImage();
+    /// `image` becomes the image as it arrived.
+    bool transferImage(QByteArray& image);
+    bool storeImage(const MemoryImageFile& image);
     bool isSerialNo(const std::optional<QString>& read, const QString& expected);
     bool clearLogger();
     void powerOff();

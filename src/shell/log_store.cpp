@@ -1,6 +1,7 @@
 #include "shell/log_store.h"
 
 #include "foundation/dates.h"
+#include "foundation/delimited.h"
 #include "foundation/texts.h"
 #include "records/events/gas_events.h"
 #include "records/events/power_events.h"
@@ -130,9 +131,10 @@ public:
         const SerialTexts texts = mRoutine.serial.value_or(SerialTexts());
         if (texts.failLine)
             serial(*texts.failLine);
-        // A scan's cause is its fail line, which follows in full.
+        // A scan's causes are its fail line, which follows in full.
         QStringList storeCauses = causes;
-        storeCauses.removeAll(failLine.simplified());
+        for (const QString& scanCause : failLine.split(kLineEnd.toString(), Qt::SkipEmptyParts))
+            storeCauses.removeOne(scanCause);
         mSession.link().AddLog(storeCauses.join("\r\n") + failLine + "\r\n");
         if (texts.failed)
             serial(*texts.failed);
@@ -160,7 +162,7 @@ private:
 
 } // namespace
 
-bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& session, const RunState& run,
+bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession& session, const RunState& run,
                RunServices& services)
 {
     const StoreRoutine& routine = routineOf(kind);
@@ -170,9 +172,10 @@ bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& ses
     lines.started();
 
     QStringList causes;
-    const bool scanned = session.link().ReadBinDump(imagePath, *logs);
+    const bool scanned = session.link().ReadBinDump(image, *logs);
+    // Each bad block on a line of its own, as in the serial log.
     if (!scanned)
-        causes += session.link().errorText();
+        causes += logs->FailLine.split(kLineEnd.toString(), Qt::SkipEmptyParts);
 
     StoreReport report;
     if (logs->Count() > 0) {

@@ -4,6 +4,8 @@
 
 namespace kt410 {
 
+class MemoryImageFile;
+
 /// The record collections that can be read out of a memory image. This instrument has logs of the first three.
 enum class StoredKind {
     SnapShots,
@@ -19,7 +21,7 @@ enum class StoredKind {
 /// Decodes one kind of log from the image, stores it under the confirmed instrument's IDs and reports in the two logs.
 /// The good records are stored even when others are bad. True only when the scan was clean and every record is now
 /// in the database. It does not throw.
-bool storeLogs(StoredKind kind, const QString& imagePath, InstrumentSession& session, const RunState& run,
+bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession& session, const RunState& run,
                RunServices& services);
 
 } // namespace kt410

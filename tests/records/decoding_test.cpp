@@ -129,9 +129,21 @@ TEST_F(Decoding, ABadBlockSpoilsOnlyItself)
     clsSnapShots records(run, services);
     EXPECT_FALSE(scan(records));
     EXPECT_THAT(records.FailLine.split("\r\n"),
-                ElementsAre("", HasText("0x18080"), HasText("0x18100"), HasText("0x18180"), HasText("0x18200")));
+                ElementsAre("", "Bad block at address 0x18080: no block marker",
+                            "Bad block at address 0x18100: no entry for gas 1",
+                            "Bad block at address 0x18180: unknown mode 6",
+                            "Bad block at address 0x18200: 2 bytes at 128 lie outside the block"));
     EXPECT_THAT(records.storeAll(instrument), Counts(2, 0, 0));
     EXPECT_THAT(stored("Log_head", "LogNo"), ElementsAre("1", "2"));
+
+    const ScopedLocale japanese("ja_JP");
+    clsSnapShots again(run, services);
+    EXPECT_FALSE(scan(again));
+    EXPECT_THAT(again.FailLine.split("\r\n"),
+                ElementsAre("", "アドレス 0x18080 のブロックが不正です: ブロックの開始マークがありません",
+                            "アドレス 0x18100 のブロックが不正です: ヘッダにガス 1 の情報がありません",
+                            "アドレス 0x18180 のブロックが不正です: モード 6 は不明です",
+                            "アドレス 0x18200 のブロックが不正です: 位置 128 から 2 バイトがブロックの外にあります"));
 }
 
 TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueLieOutside)
@@ -145,13 +157,13 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueL
         int end;
         const char* outside;
     } cuts[] = {
-        {fixedPart(), 30, "7 bytes at 30"},                        // the station ID, 21 to 36
-        {twoGases, 98, "1 bytes at 98"},                           // Full of the second gas, 97 and 98
-        {twoGases, 112, "1 bytes at 112"},                         // the tag after the gas entries
-        {twoGases + range + kDateEntry, 128, "4 bytes at 128"},    // the date, 126 to 131
-        {twoGases + kDateEntry + lowRange, 122, "1 bytes at 122"}, // Full_l, 121 and 122
-        {twoGases + kDateEntry + lowRange, 128, "4 bytes at 128"}, // the factor, 128 to 131
-        {twoGases + kDateEntry + lowRange, 130, "2 bytes at 130"},
+        {fixedPart(), 30, "7 bytes at 30 lie"},                        // the station ID, 21 to 36
+        {twoGases, 98, "1 byte at 98 lies"},                           // Full of the second gas, 97 and 98
+        {twoGases, 112, "1 byte at 112 lies"},                         // the tag after the gas entries
+        {twoGases + range + kDateEntry, 128, "4 bytes at 128 lie"},    // the date, 126 to 131
+        {twoGases + kDateEntry + lowRange, 122, "1 byte at 122 lies"}, // Full_l, 121 and 122
+        {twoGases + kDateEntry + lowRange, 128, "4 bytes at 128 lie"}, // the factor, 128 to 131
+        {twoGases + kDateEntry + lowRange, 130, "2 bytes at 130 lie"},
     };
     for (const auto& [block, end, outside] : cuts) {
         clsTroubleEvent record(run, services);
@@ -160,7 +172,7 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueL
                 int position = 0;
                 record.SetHeader(block.left(end), position);
             },
-            ThrowsMessage<Failure>(StrEq(QString(outside).toStdString() + " lie outside the block")))
+            ThrowsMessage<Failure>(StrEq(QString(outside).toStdString() + " outside the block")))
             << "cut at " << end;
     }
 
@@ -178,7 +190,7 @@ TEST_F(Decoding, ABlockCutShortIsNamedByItsFirstByteOutsideAndHowManyOfTheValueL
     // A bump test's low-range flag would stand at 99, its judgement at 100.
     clsHistory history(run, services);
     const QByteArray bump = fixedPart() + kH2sEntry + kDateEntry + QByteArray::fromHex("EEEE 70 0064 0065");
-    EXPECT_THAT([&] { history.readSlot(bump); }, ThrowsMessage<Failure>(HasSubstr("1 bytes at 99 ")));
+    EXPECT_THAT([&] { history.readSlot(bump); }, ThrowsMessage<Failure>(HasSubstr("1 byte at 99 ")));
 }
 
 TEST_F(Decoding, AMissingOrShortImageInventsNothing)

@@ -228,6 +228,40 @@ TEST_F(Storing, ATransactionLostHalfwayTakesEverythingBackWorkFilesIncluded)
     EXPECT_THAT(workFiles(), IsEmpty());
 }
 
+TEST_F(Storing, TellsWhatTheDatabaseDidNotDoInTheUsersLanguage)
+{
+    const struct {
+        const char* name;
+        const char* change;
+        const char* undo;
+        const char* english;
+        const char* japanese;
+    } refusals[] = {
+        {"IgnoredRow", "CREATE TRIGGER lose BEFORE INSERT ON Power_Event BEGIN SELECT RAISE(IGNORE); END",
+         "DROP TRIGGER lose", ": the row was not added to Power_Event", ": Power_Event に行が追加されませんでした"},
+        {"NoKeyLeft", "INSERT INTO Log_head (SeqNo, Types) VALUES (9223372036854775807, 1)", "DELETE FROM Log_head",
+         ": no key is left in Log_head", ": Log_head に使用できるキーが残っていません"},
+        // The first event's header is refused in a way that undoes the whole transaction, so the second is refused too.
+        {"TransactionLost",
+         "CREATE TRIGGER lose BEFORE INSERT ON Log_head WHEN NEW.SerialNo = 'A' BEGIN SELECT RAISE(ROLLBACK, 'x'); END",
+         "DROP TRIGGER lose", ": the transaction was rolled back by an earlier error",
+         ": 先に起きたエラーのため、トランザクションは取り消されました"},
+    };
+    image.addTroubleBlock({.ids = {"A"}}, {{0, 16}});
+    image.addTroubleBlock({.ids = {"B"}}, {{0, 16}});
+    image.addPowerEvent(at(2024, 1, 1), true);
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        database().execute(refusal.change);
+        for (const auto& [language, cause] : {std::pair("en_US", refusal.english), {"ja_JP", refusal.japanese}}) {
+            const ScopedLocale locale(language);
+            const QStringList causes = download<clsTroubleEvents>().causes + download<clsPowerEvents>().causes;
+            EXPECT_THAT(causes, Contains(services.database.path() + cause));
+        }
+        database().execute(refusal.undo);
+    }
+}
+
 TEST_F(Storing, WithoutInstrumentOrDatabaseOrWithAnErrorNoLogIsStarted)
 {
     clsPowerEvent record(run, services);

@@ -1,12 +1,15 @@
 #include "main_window_fixture.h"
 
 #include "foundation/dates.h"
+#include "foundation/memory_image.h"
 #include "link/upload_dialog.h"
 #include "platform/files.h"
 #include "sample_data/image_builder.h"
 #include "shell/log_store.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
 
 namespace kt410 {
 namespace {
@@ -17,6 +20,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
+
+/// As another program puts a file in place of another: in one step, whatever stood there before.
+void renameOver(const QString& from, const QString& to)
+{
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString());
+}
 
 /// The main window, and an instrument with six days of logs.
 struct DownloadRig : MainWindowRig {
@@ -88,6 +97,69 @@ TEST_F(ManualDownload, StoresEveryLogOnce)
     EXPECT_EQ(stored(), kEverything);
     EXPECT_THAT(simulator.requests, IsEmpty());
     EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
+}
+
+TEST_F(ManualDownload, TheImportReadsTheImageFileOnce)
+{
+    run.gDebugMode = true;
+    writeFileAtomically(path(kImageFileName), sample::realisticImage());
+    writeFileAtomically(path("blank"), QByteArray(kImageSize, kBlankByte));
+    open();
+    // Between the scans of two kinds a blank image takes the file's place.
+    QObject::connect(&window->session(), &InstrumentSession::AddLog, window.get(), [this](const QString& text) {
+        if (text.trimmed() == "KT-410 Snap Shot Data Download Complete.")
+            renameOver(path("blank"), path(kImageFileName));
+    });
+    click(find("cmdInportDat"));
+
+    EXPECT_EQ(stored(), kEverything);
+    EXPECT_THAT(screenLog(LogColor::Red), IsEmpty());
+}
+
+// An image file of any other size than a download's is told as what it is, and what can be read of it is stored.
+TEST(ImportedImage, OfAnotherSizeIsToldAsWhatItIs)
+{
+    const QByteArray image = sample::realisticImage();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* told; ///< after the file's name
+        DownloadRig::Rows stored;
+    } files[] = {
+        {"Whole", image, nullptr, DownloadRig::kEverything},
+        {"Short",
+         image.left(kSnapShotArea.first),
+         " holds 98304 of its 131072 bytes, so logs may be missing from it.",
+         {0, 0, RealisticImage::kTroubleEvents, RealisticImage::kPowerEvents}},
+        {"Longer", image + QByteArray(100, '\0'),
+         " is longer than an image: it holds 131172 bytes, of which the first 131072 were read.",
+         DownloadRig::kEverything},
+        {"AtTheReadLimit", image.leftJustified(kImageFileLimit, kBlankByte),
+         " is longer than an image: it holds 1048576 bytes, of which the first 131072 were read.",
+         DownloadRig::kEverything},
+        {"PastTheReadLimit", image.leftJustified(kImageFileLimit + 1, kBlankByte),
+         ": it holds 1048577 bytes, more than the 1048576 that such a file may hold", DownloadRig::kNothing},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        DownloadRig rig;
+        rig.run.gDebugMode = true;
+        writeFileAtomically(rig.path(kImageFileName), file.bytes);
+        rig.open();
+        click(rig.find("cmdInportDat"));
+
+        EXPECT_EQ(rig.stored(), file.stored);
+        // The one red message, which may take two lines.
+        const QStringList red = rig.screenLog(LogColor::Red);
+        if (file.told) {
+            EXPECT_THAT(red, Contains(HasText(rig.path(kImageFileName) + file.told)));
+            EXPECT_THAT(red.filter(rig.path(kImageFileName)), ElementsAre(HasText(file.told)));
+            EXPECT_LE(red.size(), 2) << qPrintable(red.join('\n'));
+            EXPECT_THAT(rig.serialLog(), HasText(rig.path(kImageFileName) + file.told));
+        } else {
+            EXPECT_THAT(red, IsEmpty());
+        }
+    }
 }
 
 TEST_F(ManualDownload, DatesWhatItWritesOfItsOwnByTheRunsClock)
@@ -167,6 +239,39 @@ TEST_F(ManualDownload, NamesABadBlockOnceInTheSerialLog)
         R"(Bad block at address 0x[0-9A-F]{5}: 2 bytes at 128 lie outside the block\r\n\r\n)"
         R"(\d\d:\d\d:\d\d ---Trouble Events Download Failed---)");
     EXPECT_TRUE(failure.match(log).hasMatch()) << qPrintable(log);
+}
+
+// Each bad block on a line of its own, and in the user's language from the address to the cause.
+TEST(BadBlocks, AreToldEachOnItsLineInTheUsersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* noGas;
+        const char* unknownMode;
+    } languages[] = {
+        {"en_US", "Bad block at address 0x1FF00: no entry for gas 1", "Bad block at address 0x1FF80: unknown mode 6"},
+        {"ja_JP", "アドレス 0x1FF00 のブロックが不正です: ヘッダにガス 1 の情報がありません",
+         "アドレス 0x1FF80 のブロックが不正です: モード 6 は不明です"},
+    };
+    for (const auto& [language, noGas, unknownMode] : languages) {
+        SCOPED_TRACE(language);
+        const ScopedLocale locale(language);
+        DownloadRig rig;
+        // Two bad snapshots in the last two slots of the area.
+        sample::ImageBuilder bad;
+        bad.addSnapShot({.gases = {}}, 1);
+        bad.addSnapShot({.LunchBreak = 6}, 1);
+        const QByteArray blocks = bad.bytes().mid(kSnapShotArea.first, 2 * kSnapShotArea.step);
+        rig.simulator.instrument.memory.replace(kSnapShotArea.last + 1 - blocks.size(), blocks.size(), blocks);
+        rig.openConnected();
+        rig.press(DownloadCommand::Complete);
+
+        EXPECT_THAT(
+            rig.screenLog(LogColor::Red),
+            ElementsAre(noGas, unknownMode,
+                        HasText(isJapanese() ? "KT-410 スナップショット" : "KT-410 Snap Shot Data Download Failed.")));
+        EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
+    }
 }
 
 TEST_F(ManualDownload, AnImageThatLeadsToADeviceIsNotWrittenOverAndNothingIsStored)
@@ -413,7 +518,8 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
     image.addHistoryBlock({}, {{.before = 48, .after = 50}});
     image.save(workspace.path("image"));
     const auto store = [&](StoredKind kind) {
-        return storeLogs(kind, workspace.path("image"), rig.session, workspace.run, workspace.services);
+        return storeLogs(kind, MemoryImageFile(workspace.path("image")), rig.session, workspace.run,
+                         workspace.services);
     };
 
     EXPECT_TRUE(store(StoredKind::IntervalTrend));
@@ -449,7 +555,7 @@ struct RefusedStore : testing::Test {
 
     bool store()
     {
-        return storeLogs(StoredKind::CalHistory, workspace.path("image"), rig.session, workspace.run,
+        return storeLogs(StoredKind::CalHistory, MemoryImageFile(workspace.path("image")), rig.session, workspace.run,
                          workspace.services);
     }
 
@@ -527,6 +633,78 @@ TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
     EXPECT_THAT(serialLog(), HasText("---Automatic Mode Camplate Finished---"));
     EXPECT_THAT(QDir(folder.path()).entryList({"*.dat*"}).join(' ').toStdString(),
                 testing::MatchesRegex("DumpEF.dat[0-9]{14} KT410.DAT[0-9]{14}"));
+}
+
+// A serial number that cannot be read again after the transfer leaves the logs stored, and says so after them.
+TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
+{
+    const struct {
+        const char* language;
+        const char* cause;
+        const char* told;
+    } languages[] = {
+        {"en_US", R"(The instrument refused "IN,R,".)",
+         "The logs are stored, but the serial number could not be read again."},
+        {"ja_JP", "「IN,R,」は機器に拒否されました。", "ログは保存しましたが、シリアル番号を再確認できませんでした。"},
+    };
+    for (const auto& [language, cause, told] : languages) {
+        SCOPED_TRACE(language);
+        const ScopedLocale locale(language);
+        DownloadRig rig;
+        rig.openConnected();
+        rig.simulator.inject({Fault::Refuse, "IN,R,", 1, 2});
+        rig.press(DownloadCommand::Complete);
+
+        const QStringList lines = rig.screenLog();
+        EXPECT_THAT(lines.mid(lines.size() - 3),
+                    ElementsAre(GetResString(Text::TroubleEventsComplete).trimmed(), cause, told));
+        EXPECT_THAT(rig.screenLog(LogColor::Red), ElementsAre(cause, told));
+        EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
+        EXPECT_THAT(rig.serialLog(), Not(HasText("sequence Finished.")));
+        screenshot(rig.window.get(), QString("download-serial-no-unread-") + language);
+    }
+
+    AutomaticRig rig;
+    rig.simulator.inject({Fault::Refuse, "IN,R,", 1, 2});
+    rig.open();
+    rig.waitForEndOfRun();
+    const QStringList lines = rig.screenLog();
+    const qsizetype told = lines.indexOf(languages[0].told);
+    ASSERT_GT(told, 1) << qPrintable(lines.join('\n'));
+    EXPECT_THAT(lines.mid(told - 2, 4), ElementsAre("KT-410 Power Events Download Complete.", languages[0].cause,
+                                                    languages[0].told, "The logger data has not been cleared."));
+    EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
+    EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
+    EXPECT_THAT(lines, Contains("KT-410 Automatic Download Failed."));
+    EXPECT_FALSE(rig.terminated);
+}
+
+// The logs are stored from what arrived, so whatever becomes of the copy beside it after the transfer changes nothing.
+TEST(AutomaticRunImage, StoresWhatArrivedThoughTheFileChangesOnceItIsWritten)
+{
+    const std::pair<const char*, void (*)(AutomaticRig&)> changes[] = {
+        {"a blank image renamed over it",
+         [](AutomaticRig& r) {
+             writeFileAtomically(r.path("blank"), QByteArray(kImageSize, kBlankByte));
+             renameOver(r.path("blank"), r.path(kImageFileName));
+         }},
+        {"cut short",
+         [](AutomaticRig& r) { writeFileAtomically(r.path(kImageFileName), QByteArray(kPowerArea.last, kBlankByte)); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        AutomaticRig rig;
+        // When the serial number is read again after the last block, the file has been written.
+        rig.at("IN,R,", 2, [&rig, make] { make(rig); });
+        rig.open();
+        rig.waitForEndOfRun();
+
+        EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
+        EXPECT_EQ(rig.simulator.instrument.clearCount, 1);
+        EXPECT_THAT(rig.screenLog(LogColor::Red), IsEmpty());
+        EXPECT_THAT(rig.screenLog(LogColor::DarkGreen), ElementsAre("KT-410 Automatic Download Complete."));
+        EXPECT_TRUE(rig.terminated);
+    }
 }
 
 TEST_F(AutomaticRun, WithoutItsOptionsOnlyDownloadsAndServesTheNextInstrument)
@@ -611,14 +789,6 @@ const RunFault kRunFaults[] = {
      false, "KT410.DAT: it is a FIFO, not a file"},
     {"BadSnapShot", [](AutomaticRig& r) { r.spoil(kSnapShotArea); }},
     {"BadTroubleBlock", [](AutomaticRig& r) { r.spoil(kTroubleArea); }},
-    {"ImageCutShortBeforeTheScans",
-     [](AutomaticRig& r) {
-         r.at("IN,R,", 2, [&r] {
-             const QString image = r.path(kImageFileName);
-             writeFileAtomically(image, readFile(image).left(kPowerArea.last));
-         });
-     },
-     false, "65535 of its 131072 bytes"},
     {"LeakCheckNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Leak"); }},
     {"TroubleEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Trouble_Event"); }},
     {"PowerEventNotStored", [](AutomaticRig& r) { r.refuseRowsOf("Power_Event"); }},

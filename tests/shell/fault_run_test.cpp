@@ -241,6 +241,8 @@ struct RunFault {
     void (*strike)(FaultRig&);
     void (*remove)(FaultRig&);
     bool cutsTheLine = false;
+    /// It harms only the image file, which the logs are no longer read from once the transfer has written it.
+    bool onlyTheImageFile = false;
 };
 
 /// Inserts into the tables of a log's items fail, so that a log would be cut in half unless its header goes too.
@@ -271,7 +273,7 @@ const RunFault kFaults[] = {
          removeFile(rig.path(kImageFileName));
          makeFolder(rig.path(kImageFileName));
      },
-     [](FaultRig& rig) { QDir(rig.path(kImageFileName)).removeRecursively(); }},
+     [](FaultRig& rig) { QDir(rig.path(kImageFileName)).removeRecursively(); }, false, true},
 };
 
 void PrintTo(const RunFault& fault, std::ostream* out)
@@ -286,8 +288,12 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
     const RunFault& fault = GetParam();
     const CleanRun& clean = cleanRun(fault.dumpList);
     ASSERT_FALSE(HasFailure());
-    // The logs are stored after the serial number has been read again at the end of the transfer.
-    const int storeIndex = int(clean.requests.indexOf("IN,R,", clean.requests.indexOf("IN,R,") + 1));
+    // The logs are stored after the serial number has been read again at the end of the transfer. A fault in the
+    // image file can keep them from it only until the file has been written, after the last block.
+    const int storeIndex =
+        fault.onlyTheImageFile
+            ? int(clean.requests.lastIndexOf(QString("MB,R,%1,").arg(kLastLogBlock, 4, 10, QChar('0'))))
+            : int(clean.requests.indexOf("IN,R,", clean.requests.indexOf("IN,R,") + 1));
     const int clearIndex = int(clean.requests.indexOf("XC,W,"));
     ASSERT_GT(clearIndex, storeIndex);
     ASSERT_GT(storeIndex, 0);

@@ -3,6 +3,7 @@
 #include "foundation/memory_image.h"
 #include "foundation/numbers.h"
 #include "foundation/schema.h"
+#include "foundation/texts.h"
 #include "records/block_header.h"
 #include "records/header_row.h"
 #include "records/items.h"
@@ -120,7 +121,7 @@ void clsHistory::SetData(QByteArrayView block, int& position)
     const bool bump = tag >= kFirstBumpTag;
     const int channel = tag - (bump ? kFirstBumpTag : kFirstCalibrationTag);
     if (channel < 0 || channel >= kGasColumns)
-        throw Failure(QString::asprintf("unknown item 0x%02X", tag));
+        throw Failure(GetResString(Text::UnknownItem, QString::asprintf("%02X", tag)));
     header.Sampling = bump ? 1 : 0;
     position += bump ? kBumpItemSize : kCalibrationItemSize;
 

@@ -1,6 +1,7 @@
 #include "records/trend/snapshot.h"
 
 #include "foundation/memory_image.h"
+#include "foundation/texts.h"
 #include "records/block_header.h"
 #include "records/header_row.h"
 
@@ -14,13 +15,14 @@ LogKind clsSnapShot::kind() const
 void clsSnapShot::readSlot(QByteArrayView slot)
 {
     if (wordAt(slot, 0) != kBlockMarker)
-        throw Failure("no block marker");
+        throw Failure(GetResString(Text::NoBlockMarker));
     int position = 0;
     readBlockHeader(slot, position, LogKind::SnapShot, header);
+    // The reading is that of the first gas, counted from 1 as the views count gases.
     if (!gas().Enable)
-        throw Failure("no entry for the gas");
+        throw Failure(GetResString(Text::NoGasEntry, 1));
     if (header.LunchBreak > kLastLeakMode)
-        throw Failure(QString("unknown mode %1").arg(header.LunchBreak));
+        throw Failure(GetResString(Text::UnknownMode, header.LunchBreak));
     position += kHeaderGap;
     // The reading before its status, so that a slot that ends too soon is named by its first missing byte.
     const float reading = readingAt(slot, position, gas().Point);
