@@ -2,13 +2,12 @@
 
 #include "foundation/settings.h"
 #include "foundation/texts.h"
+#include "link/progress_mode.h"
 #include "link/session.h"
 
 #include <QScopeGuard>
 
 namespace kt410 {
-
-enum class ProgressMode;
 
 /// The buttons of the Download page, in their order.
 enum class DownloadCommand { Complete, InstrumentInfo, LoggerData, ClearLogger, PowerOff, GetAndSaveInfo };
