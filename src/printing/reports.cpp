@@ -90,8 +90,7 @@ void ReportBody::PrintProperty()
     const CellTable summary = summaryTable(summaryOf(*mRequest.record), kReportSummary);
     const ReportKind& report = reportOf(mRequest.DataType);
     const bool trend = report.trend;
-    printProperties(summary, trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows(),
-                    ValueColumn::BesideLabel);
+    printProperties(summary, trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows(), {});
 
     if (trend) {
         PrintRule(mSurface);
@@ -113,45 +112,27 @@ void ReportBody::PrintProperty()
     mSurface.setDrawWidth(1);
 }
 
-void ReportBody::printProperties(const CellTable& summary, int rows, ValueColumn valueColumn)
+void ReportBody::printProperties(const CellTable& summary, int rows, const PropertyBlock& block)
 {
     mLayout.setAlign(PrintLeft);
-    mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
+    if (block.fromBlockTop)
+        mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const auto propertyRow = [&](int row) {
         QStringList cells = row == 0 ? QStringList{GetResString(Text::Property), GetResString(Text::Value)}
                                      : QStringList{summary.text(row, 0), summary.text(row, 1)};
-        if (valueColumn == ValueColumn::AfterDates)
+        if (block.valueColumn == ValueColumn::AfterDates)
             cells.insert(1, QString());
         return cells;
     };
     FitColumns(
         mSurface, mLayout, rows - 1, [&](int index) { return propertyRow(1 + index); }, propertyRow(0));
+    mLayout.setAlign(block.headingAlign);
     PrintTitleRow(mSurface, mLayout, propertyRow(0));
+    mLayout.setAlign(PrintLeft);
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
     for (int row = 1; row < rows; ++row)
         PrintRow(mSurface, mLayout, propertyRow(row));
-}
-
-void ReportBody::printLogProperties(const CellTable& summary)
-{
-    const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
-    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    FitColumns(
-        mSurface, mLayout, summary.Rows() - 1,
-        [&](int index) {
-            return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
-        },
-        heading);
-    mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
-    PrintTitleRow(mSurface, mLayout, heading);
-    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    PrintRule(mSurface);
-    PrintBlankRow(mSurface, mLayout);
-    for (int row = 1; row < summary.Rows(); ++row)
-        PrintRow(mSurface, mLayout, {summary.text(row, 0), QString(), summary.text(row, 1)});
-    PrintBlankRow(mSurface, mLayout);
-    PrintBlankRow(mSurface, mLayout);
 }
 
 void ReportBody::PrintEventList()
@@ -168,7 +149,12 @@ void ReportBody::PrintEventList()
     const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
-    printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
+    // Below the two blank rows, with its heading centred.
+    const CellTable summary = summaryTable(summaryOf(*head), kReportSummary);
+    printProperties(summary, summary.Rows(),
+                    {.valueColumn = ValueColumn::AfterDates, .fromBlockTop = false, .headingAlign = PrintCentred});
+    PrintBlankRow(mSurface, mLayout);
+    PrintBlankRow(mSurface, mLayout);
 
     const auto connection = mServices.database.connection(mRequest.generation);
     Database& database = *connection;
@@ -259,7 +245,7 @@ void ReportBody::PrintHistory()
 
     mLayout.setPositions(mSurface, {0, 0.05, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
     const CellTable summary = summaryTable(summaryOf(history), kReportSummary);
-    printProperties(summary, summary.Rows(), ValueColumn::AfterDates);
+    printProperties(summary, summary.Rows(), {.valueColumn = ValueColumn::AfterDates});
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
 
