@@ -1,6 +1,7 @@
 #include "printing/reports.h"
 
 #include "foundation/dates.h"
+#include "foundation/gas.h"
 #include "foundation/schema.h"
 #include "foundation/text_helpers.h"
 #include "foundation/texts.h"
@@ -23,6 +24,10 @@ using enum LogKind;
 constexpr double kBlockTop = 1.0 / 20;
 constexpr double kClosingRuleWidth = 4;
 constexpr double kLatestPortraitFont = 0.65;
+/// The view of the latest tests by date has ten columns: the number, the three IDs, then the date of each of five
+/// gases and that of the last download, which are dates alike. A view of the records has fewer.
+constexpr int kLatestDatesColumns = 10;
+constexpr int kFirstLatestDate = 4;
 
 struct GraphPlace {
     double left, top, width, height;
@@ -97,10 +102,10 @@ void ReportBody::PrintProperty()
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        FitColumns(
-            mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
-            [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
-            kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList());
+        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
+                   kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList(),
+                   {columnsFrom(1, kGasColumns)});
         if (kSummaryGasRow < summary.Rows())
             PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
         for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
@@ -204,10 +209,13 @@ void ReportBody::PrintLatest()
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
 
-    const QList<int> cols = columnRange(10);
+    const QList<int> cols = columnRange(kLatestDatesColumns);
+    std::vector<ColumnKind> kinds;
+    if (grid.Cols() == kLatestDatesColumns)
+        kinds.push_back(columnsFrom(kFirstLatestDate, kLatestDatesColumns - kFirstLatestDate));
     FitColumns(
         mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
-        textsOf(grid, 0, cols));
+        textsOf(grid, 0, cols), kinds);
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
@@ -302,9 +310,9 @@ void ReportBody::PrintHistory()
         mLayout.ColumnAlign[2] = PrintLeft;
     };
     alignData();
-    FitColumns(
-        mSurface, mLayout, count * rowsPerTest,
-        [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles);
+    FitColumns(mSurface, mLayout, count * rowsPerTest,
+               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles,
+               {columnsFrom(3, kGasColumns)});
 
     bool firstPage = true;
     const PagedTable paged{
