@@ -15,8 +15,12 @@ elseif(KT410_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Parsing Qt's headers is most of the compile time, so they are precompiled once per group.
+# Parsing Qt's headers is most of the compile time, so they are precompiled once per group. One build goes without
+# (KT410_PRECOMPILE off), so that a file that compiles only through the precompiled headers fails there.
 function(kt410_precompiled_group name)
+    if(NOT KT410_PRECOMPILE)
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LINKS")
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/${name}.cpp CONTENT "")
     add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/generated/${name}.cpp)
@@ -35,7 +39,9 @@ function(kt410_common_settings target group)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     # A precompiled header only serves code that is compiled the same way as it was.
     target_compile_options(${target} PRIVATE -fPIC)
-    target_precompile_headers(${target} REUSE_FROM kt410_pch_${group})
+    if(KT410_PRECOMPILE)
+        target_precompile_headers(${target} REUSE_FROM kt410_pch_${group})
+    endif()
 endfunction()
 
 # kt410_library(<name> [WIDGETS] SOURCES ... LINKS ...) makes the static library kt410_<name>.

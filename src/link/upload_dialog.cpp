@@ -4,6 +4,8 @@
 #include "link/qmif.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QVBoxLayout>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/widgets.h"
+#include "link/progress_mode.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -8,19 +9,6 @@
 namespace kt410 {
 
 class uclQmif;
-
-/// Chooses the progress dialog's texts, and whether it has a Cancel button.
-enum class ProgressMode {
-    Download = 0,
-    CancellableUpload = 1, ///< with Cancel; the image and the dump list use it too, under their own texts
-    Upload = 2,
-    Zero = 3,
-    Span = 4,
-    CompleteDownload = 5,    ///< with Cancel
-    AutomaticDownload = 6,   ///< with Cancel
-    CancellableDownload = 7, ///< with Cancel
-    Writing = 8,
-};
 
 /// The modeless progress dialog. The user cannot close it: Escape and the close box do what Cancel does, if it shows.
 class frmUpload : public QDialog {

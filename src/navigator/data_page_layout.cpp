@@ -8,6 +8,7 @@
 #include "navigator/item_view.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 

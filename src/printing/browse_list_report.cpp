@@ -28,6 +28,22 @@ QStringList ReportBody::listTitles(const BrowseListReport& list, const Table& gr
     return {};
 }
 
+namespace {
+
+/// The printed columns of the gases, one for each channel, after those that the titles put before them.
+std::vector<ColumnKind> gasColumnsOf(const BrowseListReport& list)
+{
+    switch (list.titles) {
+    case BrowseListReport::GasTitles: return {columnsFrom(2, kGasColumns)};
+    case BrowseListReport::HistoryTitles: return {columnsFrom(3, kGasColumns)};
+    case BrowseListReport::SnapTitles: return {columnsFrom(4, kGasColumns)};
+    case BrowseListReport::GridTitles: return {};
+    }
+    return {};
+}
+
+} // namespace
+
 void ReportBody::PrintBrowseList()
 {
     const Table& grid = table();
@@ -72,7 +88,7 @@ void ReportBody::PrintBrowseList()
             alignRow(row);
             return textsOf(grid, row, cols);
         },
-        titles);
+        titles, gasColumnsOf(list));
     const PagedTable paged{
         .pageHeader = [this] { PrintHeader(); },
         .titles =

@@ -4,7 +4,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace kt410 {
 namespace {
@@ -251,6 +253,168 @@ void giveUnusedWidth(const ReportSurface& surface, ColumnLayout& layout, int cou
         layout.ColumnX[col + 1] = layout.ColumnX[col] + widths[col];
 }
 
+/// Gives each column the largest size, up to the surface's, at which every one of its cells fits.
+void sizeColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
+                 const std::function<QStringList(int index)>& row)
+{
+    layout.ColumnSize.fill(0);
+    const double gap = gapOf(surface);
+    for (int index = 0; index < count; ++index) {
+        const QStringList cells = row(index);
+        const int cols = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
+        for (int k = 0; k < cols; ++k) {
+            if (cells[k].isEmpty())
+                continue;
+            const QFont font = columnFont(surface, layout, k);
+            const double size =
+                fitted(surface, cells[k], font, placeOf(surface, layout, cells, cols, k, gap).room).pointSizeF();
+            if (size < font.pointSizeF())
+                layout.ColumnSize[k] = size;
+        }
+    }
+}
+
+/// What one column of a kind asks of its width.
+struct KindColumn {
+    /// A cell of the column, with its text's width at the surface's size, the width that it has to be drawn in, and
+    /// the share of a widening of the column that this room gains.
+    struct Cell {
+        double text;
+        double room;
+        double share;
+    };
+
+    int col = 0;
+    double width = 0;
+    std::vector<Cell> cells;
+    /// The width of the title's text at the surface's size; 0 for none.
+    double title = 0;
+
+    /// The width that the column needs for its cells in `size`, a text's width growing nearly in proportion to its
+    /// size. A title asks only for the least size of a reading, and never for more width than it has now.
+    double need(double size, double full, double gap) const
+    {
+        double width = title > 0 ? std::min(this->width, title * std::min(size, kLeastReadingSize) / full + gap) : 0;
+        for (const Cell& cell : cells)
+            width = std::max(width, this->width + (cell.text * size / full - cell.room) / cell.share);
+        return width;
+    }
+};
+
+/// The size of the smallest column of a kind, and whether all of them have it.
+struct KindSize {
+    double smallest;
+    bool one;
+};
+
+KindSize kindSize(const ReportSurface& surface, const ColumnLayout& layout, const ColumnKind& kind)
+{
+    KindSize size{.smallest = surface.font().pointSizeF(), .one = true};
+    std::optional<double> first;
+    for (const int col : kind) {
+        if (col < 0 || col >= ColumnLayout::kColumns)
+            continue;
+        const double own = columnFont(surface, layout, col).pointSizeF();
+        size.smallest = std::min(size.smallest, own);
+        size.one = size.one && own == first.value_or(own);
+        first = own;
+    }
+    return size;
+}
+
+/// Where the columns of a kind would print in different sizes, shares the width that they take together out anew,
+/// so that each has what its cells need at the largest size at which all of them fit, and what is left over goes
+/// to those that had more. Where that would leave the smallest of the kind no larger, or shrink another column, the
+/// widths stay.
+void shareKindWidth(const ReportSurface& surface, ColumnLayout& layout, int count,
+                    const std::function<QStringList(int index)>& row, const QStringList& titles, const ColumnKind& kind)
+{
+    const double full = surface.font().pointSizeF();
+    const auto sizeOf = [&](const ColumnLayout& columns, int col) {
+        return columnFont(surface, columns, col).pointSizeF();
+    };
+    std::vector<KindColumn> columns;
+    for (const int col : kind) {
+        if (col >= 0 && col < ColumnLayout::kColumns)
+            columns.push_back({.col = col, .width = layout.ColumnX[col + 1] - layout.ColumnX[col]});
+    }
+    const KindSize sized = kindSize(surface, layout, kind);
+    if (sized.one)
+        return;
+    const double before = sized.smallest;
+
+    const double gap = gapOf(surface);
+    for (int index = 0; index < count; ++index) {
+        const QStringList cells = row(index);
+        const int cols = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
+        for (KindColumn& column : columns) {
+            if (column.col >= cols || cells[column.col].isEmpty())
+                continue;
+            const CellPlace place = placeOf(surface, layout, cells, cols, column.col, gap);
+            column.cells.push_back({.text = surface.TextWidth(cells[column.col]),
+                                    .room = place.room,
+                                    .share = place.code == PrintRight ? kRightAlignedEnd : 1});
+        }
+    }
+    for (KindColumn& column : columns) {
+        if (column.col < titles.size() && !titles[column.col].isEmpty())
+            column.title = surface.TextWidth(titles[column.col]);
+    }
+
+    double together = 0;
+    for (const KindColumn& column : columns)
+        together += column.width;
+    const auto needed = [&](double size) {
+        double width = 0;
+        for (const KindColumn& column : columns)
+            width += column.need(size, full, gap);
+        return width;
+    };
+    double size = before;
+    if (needed(size) > together)
+        return;
+    constexpr int kHalvings = 30;
+    double above = full;
+    for (int step = 0; step < kHalvings; ++step) {
+        const double middle = (size + above) / 2;
+        (needed(middle) <= together ? size : above) = middle;
+    }
+
+    // What is left over goes to the columns that had more than they now need, in proportion to that.
+    std::vector<double> widths;
+    double spare = together;
+    double surplus = 0;
+    for (const KindColumn& column : columns) {
+        widths.push_back(column.need(size, full, gap));
+        spare -= widths.back();
+        surplus += std::max(0.0, column.width - widths.back());
+    }
+    const ColumnLayout kept = layout;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const double had = std::max(0.0, columns[i].width - widths[i]);
+        const double width = widths[i] + (surplus > 0 ? spare * had / surplus : spare / double(columns.size()));
+        const int col = columns[i].col;
+        // The columns after it move with its right edge; the kind's width together stays.
+        const double moved = width - (layout.ColumnX[col + 1] - layout.ColumnX[col]);
+        for (int next = col + 1; next <= ColumnLayout::kColumns; ++next)
+            layout.ColumnX[next] += moved;
+    }
+    // Past the kind's last column, nothing has moved.
+    const int last = std::ranges::max(columns, {}, &KindColumn::col).col;
+    std::copy(kept.ColumnX.begin() + last + 1, kept.ColumnX.end(), layout.ColumnX.begin() + last + 1);
+
+    sizeColumns(surface, layout, count, row);
+    bool better = kindSize(surface, layout, kind).smallest > before;
+    for (int col = 0; col < ColumnLayout::kColumns; ++col) {
+        if (!kind.contains(col) && sizeOf(layout, col) < sizeOf(kept, col))
+            better = false;
+    }
+    if (!better) {
+        layout.ColumnX = kept.ColumnX;
+        layout.ColumnSize = kept.ColumnSize;
+    }
+}
+
 } // namespace
 
 void ColumnLayout::setPositions(const ReportSurface& surface, std::initializer_list<double> fractions, int first)
@@ -269,8 +433,13 @@ void ColumnLayout::setAlign(std::initializer_list<int> codes)
 
 QList<int> columnRange(int count)
 {
+    return columnsFrom(0, count);
+}
+
+QList<int> columnsFrom(int first, int count)
+{
     QList<int> cols;
-    for (int col = 0; col < count; ++col)
+    for (int col = first; col < first + count; ++col)
         cols += col;
     return cols;
 }
@@ -342,22 +511,20 @@ void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QSt
 }
 
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
-                const std::function<QStringList(int index)>& row, const QStringList& titles)
+                const std::function<QStringList(int index)>& row, const QStringList& titles,
+                const std::vector<ColumnKind>& kinds)
 {
     layout.ColumnSize.fill(0);
     giveUnusedWidth(surface, layout, count, row, titles);
-    const double gap = gapOf(surface);
-    for (int index = 0; index < count; ++index) {
-        const QStringList cells = row(index);
-        const int cols = std::min<int>(int(cells.size()), ColumnLayout::kColumns);
-        for (int k = 0; k < cols; ++k) {
-            if (cells[k].isEmpty())
-                continue;
-            const QFont font = columnFont(surface, layout, k);
-            const double size =
-                fitted(surface, cells[k], font, placeOf(surface, layout, cells, cols, k, gap).room).pointSizeF();
-            if (size < font.pointSizeF())
-                layout.ColumnSize[k] = size;
+    sizeColumns(surface, layout, count, row);
+    for (const ColumnKind& kind : kinds)
+        shareKindWidth(surface, layout, count, row, titles, kind);
+    // Every column of a kind in the size of its smallest, at which all of them fit.
+    for (const ColumnKind& kind : kinds) {
+        const double size = kindSize(surface, layout, kind).smallest;
+        for (const int col : kind) {
+            if (col >= 0 && col < ColumnLayout::kColumns)
+                layout.ColumnSize[col] = size < surface.font().pointSizeF() ? size : 0;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace kt410 {
 
@@ -46,6 +47,8 @@ void PrintHeader(ReportSurface& surface, const QString& kindText, DateTime today
 
 /// Columns 0 to count - 1, the printed cells of most rows.
 QList<int> columnRange(int count);
+/// Columns first to first + count - 1.
+QList<int> columnsFrom(int first, int count);
 /// The texts of a table's row in those columns; a cell outside the table is empty.
 QStringList textsOf(const Table& table, int row, const QList<int>& cols);
 
@@ -55,14 +58,21 @@ void PrintRow(ReportSurface& surface, const ColumnLayout& layout, const QStringL
 /// The title row of a table: a heading, each cell in the largest size up to the surface's at which it fits, whatever
 /// the size of its column.
 void PrintTitleRow(ReportSurface& surface, const ColumnLayout& layout, const QStringList& cells);
+/// Columns of a table that show the same sort of value, such as the date of each gas, by their printed position.
+using ColumnKind = QList<int>;
+
 /// Gives each column of a table one size, so that its rows never mix sizes: the largest, up to the surface's, at
 /// which every one of its cells fits. `row` gives the cells of each of the `count` rows under the titles, after
 /// setting the codes with which that row is printed. Before that, a column whose cells would be drawn smaller takes
 /// the width that the page beside the table and the other columns leave unused, first up to 8 points, then up to the
 /// surface's size; a column that gives width keeps room for its cells and for its title in `titles` at the
 /// surface's size. A table whose cells all fit keeps its columns.
+///
+/// The columns of each of `kinds` then print in one size, so that like values look alike: the largest at which all
+/// of them fit when the width of those columns is shared out among them anew, the other columns kept as they are.
 void FitColumns(const ReportSurface& surface, ColumnLayout& layout, int count,
-                const std::function<QStringList(int index)>& row, const QStringList& titles = {});
+                const std::function<QStringList(int index)>& row, const QStringList& titles = {},
+                const std::vector<ColumnKind>& kinds = {});
 /// A row of one empty text.
 void PrintBlankRow(ReportSurface& surface, const ColumnLayout& layout);
 /// A line across the page 30 twips below the current position, where the next row then starts.

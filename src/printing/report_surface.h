@@ -31,7 +31,6 @@ public:
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font) { mFont = font; }
     void setFontSize(double points) { mFont.setPointSizeF(points); }
-    double fontSize() const { return mFont.pointSizeF(); }
     void setBold(bool bold) { mFont.setBold(bold); }
 
     double TextWidth(const QString& text) const { return TextWidth(text, mFont); }

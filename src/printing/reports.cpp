@@ -1,6 +1,7 @@
 #include "printing/reports.h"
 
 #include "foundation/dates.h"
+#include "foundation/gas.h"
 #include "foundation/schema.h"
 #include "foundation/text_helpers.h"
 #include "foundation/texts.h"
@@ -23,6 +24,10 @@ using enum LogKind;
 constexpr double kBlockTop = 1.0 / 20;
 constexpr double kClosingRuleWidth = 4;
 constexpr double kLatestPortraitFont = 0.65;
+/// The view of the latest tests by date has ten columns: the number, the three IDs, then the date of each of five
+/// gases and that of the last download, which are dates alike. A view of the records has fewer.
+constexpr int kLatestDatesColumns = 10;
+constexpr int kFirstLatestDate = 4;
 
 struct GraphPlace {
     double left, top, width, height;
@@ -90,18 +95,17 @@ void ReportBody::PrintProperty()
     const CellTable summary = summaryTable(summaryOf(*mRequest.record), kReportSummary);
     const ReportKind& report = reportOf(mRequest.DataType);
     const bool trend = report.trend;
-    printProperties(summary, trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows(),
-                    ValueColumn::BesideLabel);
+    printProperties(summary, trend ? std::min(kSummaryGasRow, summary.Rows()) : summary.Rows(), {});
 
     if (trend) {
         PrintRule(mSurface);
         mLayout.setAlign(PrintCentred);
         mLayout.ColumnAlign[0] = PrintLeft;
         PrintBlankRow(mSurface, mLayout);
-        FitColumns(
-            mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
-            [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
-            kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList());
+        FitColumns(mSurface, mLayout, summary.Rows() - kSummaryGasRow - 1,
+                   [&](int index) { return summary.rowTexts(kSummaryGasRow + 1 + index); },
+                   kSummaryGasRow < summary.Rows() ? summary.rowTexts(kSummaryGasRow) : QStringList(),
+                   {columnsFrom(1, kGasColumns)});
         if (kSummaryGasRow < summary.Rows())
             PrintTitleRow(mSurface, mLayout, summary.rowTexts(kSummaryGasRow));
         for (int row = kSummaryGasRow + 1; row < summary.Rows(); ++row)
@@ -113,45 +117,27 @@ void ReportBody::PrintProperty()
     mSurface.setDrawWidth(1);
 }
 
-void ReportBody::printProperties(const CellTable& summary, int rows, ValueColumn valueColumn)
+void ReportBody::printProperties(const CellTable& summary, int rows, const PropertyBlock& block)
 {
     mLayout.setAlign(PrintLeft);
-    mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
+    if (block.fromBlockTop)
+        mSurface.CurrentY = mSurface.ScaleHeight() * kBlockTop;
     const auto propertyRow = [&](int row) {
         QStringList cells = row == 0 ? QStringList{GetResString(Text::Property), GetResString(Text::Value)}
                                      : QStringList{summary.text(row, 0), summary.text(row, 1)};
-        if (valueColumn == ValueColumn::AfterDates)
+        if (block.valueColumn == ValueColumn::AfterDates)
             cells.insert(1, QString());
         return cells;
     };
     FitColumns(
         mSurface, mLayout, rows - 1, [&](int index) { return propertyRow(1 + index); }, propertyRow(0));
+    mLayout.setAlign(block.headingAlign);
     PrintTitleRow(mSurface, mLayout, propertyRow(0));
+    mLayout.setAlign(PrintLeft);
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
     for (int row = 1; row < rows; ++row)
         PrintRow(mSurface, mLayout, propertyRow(row));
-}
-
-void ReportBody::printLogProperties(const CellTable& summary)
-{
-    const QStringList heading = {GetResString(Text::Property), QString(), GetResString(Text::Value)};
-    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    FitColumns(
-        mSurface, mLayout, summary.Rows() - 1,
-        [&](int index) {
-            return QStringList{summary.text(1 + index, 0), QString(), summary.text(1 + index, 1)};
-        },
-        heading);
-    mLayout.setAlign({PrintCentred, PrintCentred, PrintCentred});
-    PrintTitleRow(mSurface, mLayout, heading);
-    mLayout.setAlign({PrintLeft, PrintLeft, PrintLeft});
-    PrintRule(mSurface);
-    PrintBlankRow(mSurface, mLayout);
-    for (int row = 1; row < summary.Rows(); ++row)
-        PrintRow(mSurface, mLayout, {summary.text(row, 0), QString(), summary.text(row, 1)});
-    PrintBlankRow(mSurface, mLayout);
-    PrintBlankRow(mSurface, mLayout);
 }
 
 void ReportBody::PrintEventList()
@@ -168,7 +154,12 @@ void ReportBody::PrintEventList()
     const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
-    printLogProperties(summaryTable(summaryOf(*head), kReportSummary));
+    // Below the two blank rows, with its heading centred.
+    const CellTable summary = summaryTable(summaryOf(*head), kReportSummary);
+    printProperties(summary, summary.Rows(),
+                    {.valueColumn = ValueColumn::AfterDates, .fromBlockTop = false, .headingAlign = PrintCentred});
+    PrintBlankRow(mSurface, mLayout);
+    PrintBlankRow(mSurface, mLayout);
 
     const auto connection = mServices.database.connection(mRequest.generation);
     Database& database = *connection;
@@ -218,10 +209,13 @@ void ReportBody::PrintLatest()
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
 
-    const QList<int> cols = columnRange(10);
+    const QList<int> cols = columnRange(kLatestDatesColumns);
+    std::vector<ColumnKind> kinds;
+    if (grid.Cols() == kLatestDatesColumns)
+        kinds.push_back(columnsFrom(kFirstLatestDate, kLatestDatesColumns - kFirstLatestDate));
     FitColumns(
         mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
-        textsOf(grid, 0, cols));
+        textsOf(grid, 0, cols), kinds);
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
@@ -259,7 +253,7 @@ void ReportBody::PrintHistory()
 
     mLayout.setPositions(mSurface, {0, 0.05, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
     const CellTable summary = summaryTable(summaryOf(history), kReportSummary);
-    printProperties(summary, summary.Rows(), ValueColumn::AfterDates);
+    printProperties(summary, summary.Rows(), {.valueColumn = ValueColumn::AfterDates});
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
 
@@ -316,9 +310,9 @@ void ReportBody::PrintHistory()
         mLayout.ColumnAlign[2] = PrintLeft;
     };
     alignData();
-    FitColumns(
-        mSurface, mLayout, count * rowsPerTest,
-        [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles);
+    FitColumns(mSurface, mLayout, count * rowsPerTest,
+               [&](int index) { return testRow(index / rowsPerTest, index % rowsPerTest); }, titles,
+               {columnsFrom(3, kGasColumns)});
 
     bool firstPage = true;
     const PagedTable paged{

@@ -41,14 +41,21 @@ private:
     /// Where a property's value stands: in the column after its label, or in the one after that, past the dates of
     /// the list that follows.
     enum class ValueColumn { BesideLabel, AfterDates };
+    /// How a Property/Value block stands on the page.
+    struct PropertyBlock {
+        ValueColumn valueColumn = ValueColumn::BesideLabel;
+        /// One twentieth down the page, where a report opens with its block; else below what is printed already.
+        bool fromBlockTop = true;
+        /// Of the heading; the rows start at their columns' start.
+        PrintColumnAlign headingAlign = PrintLeft;
+    };
 
     const Table& table() const;
     QString gasTitle(int channel) const;
     QStringList listTitles(const BrowseListReport& list, const Table& grid) const;
-    /// The Property/Value block, one twentieth down the page: its heading, a rule and the first `rows` rows of a
-    /// log's summary, the heading included.
-    void printProperties(const CellTable& summary, int rows, ValueColumn valueColumn);
-    void printLogProperties(const CellTable& summary);
+    /// The Property/Value block: its heading, a rule and the first `rows` rows of a log's summary, the heading
+    /// included.
+    void printProperties(const CellTable& summary, int rows, const PropertyBlock& block);
 
     const PrintRequest& mRequest;
     const RunState& mRun;

@@ -7,14 +7,6 @@ namespace {
 
 constexpr int kLastSampling = 2;
 
-template <typename Value>
-const LogKindInfo* findBy(Value LogKindInfo::*field, Value value)
-{
-    const auto kinds = logKinds();
-    const auto found = std::ranges::find(kinds, value, field);
-    return found == kinds.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 std::span<const LogKindInfo> logKinds()
@@ -42,17 +34,9 @@ std::span<const LogKindInfo> logKinds()
 
 const LogKindInfo* findLogKind(LogKind kind)
 {
-    return findBy(&LogKindInfo::kind, kind);
-}
-
-const LogKindInfo* logKindOfFolderLetter(QChar letter)
-{
-    return findBy(&LogKindInfo::folderLetter, letter);
-}
-
-const LogKindInfo* logKindOfRecordLetter(QChar letter)
-{
-    return findBy(&LogKindInfo::recordLetter, letter);
+    const auto kinds = logKinds();
+    const auto found = std::ranges::find(kinds, kind, &LogKindInfo::kind);
+    return found == kinds.end() ? nullptr : &*found;
 }
 
 QString logImageKey(LogKind kind, int sampling)

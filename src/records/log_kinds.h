@@ -35,11 +35,8 @@ inline constexpr char kSensorHistoryTable[] = "SensorHistory";
 /// In the order of the folders in the tree.
 std::span<const LogKindInfo> logKinds();
 
-// Each of these is null for what the table does not list.
-
+/// Null for a kind that the table does not list.
 const LogKindInfo* findLogKind(LogKind kind);
-const LogKindInfo* logKindOfFolderLetter(QChar letter);
-const LogKindInfo* logKindOfRecordLetter(QChar letter);
 
 /// The image of a log with this Log_head.Sampling. Empty for an interval trend whose Sampling is not 0, 1 or 2.
 QString logImageKey(LogKind kind, int sampling);

@@ -7,6 +7,8 @@
 #include "settings_editor/id_list_file.h"
 #include "settings_editor/named_control.h"
 
+#include <QEvent>
+#include <QFileInfo>
 #include <QScrollBar>
 
 namespace kt410 {

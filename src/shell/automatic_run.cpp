@@ -4,7 +4,7 @@
 #include "shell/download_sequences.h"
 
 #include "foundation/dates.h"
-#include "link/upload_dialog.h"
+#include "link/progress_mode.h"
 #include "platform/files.h"
 
 namespace kt410 {

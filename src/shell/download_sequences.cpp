@@ -3,7 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/memory_image.h"
 #include "foundation/numbers.h"
-#include "link/upload_dialog.h"
+#include "link/progress_mode.h"
 #include "platform/files.h"
 #include "shell/log_store.h"
 

@@ -2,6 +2,7 @@
 
 #include "foundation/settings.h"
 #include "foundation/texts.h"
+#include "link/progress_mode.h"
 #include "link/session.h"
 
 #include <QScopeGuard>
@@ -9,7 +10,6 @@
 namespace kt410 {
 
 class MemoryImageFile;
-enum class ProgressMode;
 
 /// The buttons of the Download page, in their order.
 enum class DownloadCommand { Complete, InstrumentInfo, LoggerData, ClearLogger, PowerOff, GetAndSaveInfo };

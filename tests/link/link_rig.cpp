@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace kt410 {

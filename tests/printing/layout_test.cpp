@@ -1,3 +1,5 @@
+#include "foundation/dates.h"
+#include "foundation/text_helpers.h"
 #include "history_views/latest_page.h"
 #include "printing/print_fixture.h"
 #include "sample_data/sample_folder.h"
@@ -457,6 +459,47 @@ void expectReadable(const PrintedDocument& printed)
             for (size_t col = 0; col < row.size(); ++col) {
                 EXPECT_NEAR(pointsOf(row[col]), pointsOf(rows[0][col]), 0.1)
                     << row[col].text.toStdString() << " beside " << rows[0][col].text.toStdString();
+            }
+        }
+    }
+}
+
+// The date of each gas and that of the last download are one kind of value: where they do not fit at the surface's
+// size, they share their width so that all print in one size, the largest at which every one fits.
+TEST_F(PrintTest, TheLatestDatesPrintInOneSizeWhenTheyAreDrawnSmaller)
+{
+    const QStringList gases = {"CH4", "O2", "CO", "H2S", "CO2"};
+    for (const QString language : {"en_US", "ja_JP"}) {
+        SCOPED_TRACE(language.toStdString());
+        const ScopedLocale locale(language);
+        auto table = std::make_shared<CellTable>(textPattern(Text::LatestDatesHeader).split(u'|'));
+        for (int col = 0; col < gases.size(); ++col)
+            table->at(0, 4 + col).text = gases[col];
+        // Blank IDs print as their widest, and one calibration later in the day has a wider time.
+        QStringList cells = {"1", DashIfBlank({}, IdKind::Serial), DashIfBlank({}, IdKind::User),
+                             DashIfBlank({}, IdKind::Station)};
+        for (int gas = 0; gas < gases.size(); ++gas)
+            cells += generalDate(at(2026, 6, 5, gas == 4 ? 18 : 8, 30 + gas));
+        table->addRow(cells << generalDate(at(2026, 6, 15, 10)));
+        const std::optional<PrintedDocument> printed = print({.DataType = LogKind::LastCalibration, .table = table});
+        ASSERT_TRUE(printed);
+
+        // The row's words from left to right; those after the three IDs are the dates'.
+        const std::vector<PdfWord> numbers = printed->wordsOf(0, "1");
+        ASSERT_EQ(numbers.size(), 1);
+        std::vector<PdfWord> row;
+        for (const PdfWord& word : printed->words[0]) {
+            if (std::abs(word.box.center().y() - numbers[0].box.center().y()) < 1)
+                row.push_back(word);
+        }
+        std::ranges::sort(row, {}, [](const PdfWord& word) { return word.box.left(); });
+        ASSERT_GE(row.size(), 4 + 2 * 6);
+        const double size = pointsOf(row[4]);
+        EXPECT_GE(size, 7.95);
+        for (size_t i = 4; i < row.size(); ++i) {
+            EXPECT_NEAR(pointsOf(row[i]), size, 0.05) << row[i].text.toStdString();
+            if (i + 1 < row.size()) {
+                EXPECT_LT(row[i].box.right(), row[i + 1].box.left()) << row[i].text.toStdString();
             }
         }
     }

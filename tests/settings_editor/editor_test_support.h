@@ -4,8 +4,10 @@
 #include "support/fixtures.h"
 #include "support/widget_checks.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTest>
 
 namespace kt410 {
 

@@ -2,6 +2,7 @@
 #include "set_page_fixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace kt410 {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace kt410 {
 namespace {

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "browse/browse_fixture.h"
+#include "controls/widgets.h"
 #include "link/upload_dialog.h"
 #include "navigator/data_page.h"
 #include "sample_data/sample_folder.h"
@@ -198,6 +199,66 @@ TEST_F(LookTest, EveryPageAndDialogIsReadableInEachLanguageSizeAndPalette)
         if (!each.window.isEmpty())
             window->resize(each.window);
         visitEverything();
+    }
+}
+
+// The look checks are shown only sound pages above; each must still report what it is there to find, or the look test
+// would pass whatever the program looked like. Every window holds a sound control beside the broken one.
+TEST(LookChecks, ReportEachBrokenWidgetAndNothingElse)
+{
+    const QString tooLong = "A caption far too long for its place";
+    const struct {
+        const char* name;
+        std::function<void(QWidget& window)> build;
+        const char* reported;
+    } cases[] = {
+        {"a label that cuts its caption",
+         [&](QWidget& window) { (new Label(&window, tooLong))->setGeometry(10, 40, 40, 20); }, "cut: "},
+        {"a button that cuts its caption",
+         [&](QWidget& window) { (new Button(&window, tooLong))->setGeometry(10, 40, 60, 24); }, "cut: "},
+        {"a caption too tall for its label",
+         [](QWidget& window) { (new Label(&window, "Gas"))->setGeometry(10, 40, 80, 4); }, "cut: "},
+        {"two controls that overlap",
+         [](QWidget& window) {
+             (new Label(&window, "Gas"))->setGeometry(10, 40, 80, 20);
+             (new Label(&window, "Unit"))->setGeometry(50, 50, 80, 20);
+         },
+         "overlap: "},
+        {"a control that sticks out of its parent",
+         [](QWidget& window) { (new Label(&window, "Gas"))->setGeometry(250, 40, 80, 20); }, "outside: "},
+        {"a control that sticks out of its frame",
+         [](QWidget& window) {
+             auto* frame = new Frame(&window, "Alarm");
+             frame->setGeometry(10, 40, 120, 60);
+             (new Label(frame, "Gas"))->setGeometry(80, 20, 80, 20);
+         },
+         "outside: "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        window.resize(300, 120);
+        (new Label(&window, "Sound"))->setGeometry(10, 10, 120, 20);
+        each.build(window);
+        window.show();
+        EXPECT_THAT(layoutProblems(&window), testing::ElementsAre(HasText(each.reported)));
+        EXPECT_THAT(misnamedFrames(&window), testing::IsEmpty());
+    }
+
+    // A frame whose name to assistive tools is not its caption, shown or not.
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        QWidget window;
+        window.resize(300, 120);
+        (new Frame(&window, "Sound"))->setGeometry(10, 10, 120, 40);
+        auto* misnamed = new Frame(&window, "Alarm");
+        misnamed->setGeometry(150, 10, 120, 40);
+        misnamed->setAccessibleName("Warning");
+        misnamed->setVisible(shown);
+        window.show();
+        EXPECT_THAT(misnamedFrames(&window),
+                    testing::ElementsAre(testing::AllOf(HasText("\"Alarm\""), HasText("named \"Warning\""))));
+        EXPECT_THAT(layoutProblems(&window), testing::IsEmpty());
     }
 }
 
