@@ -24,9 +24,9 @@ using enum LogKind;
 constexpr double kBlockTop = 1.0 / 20;
 constexpr double kClosingRuleWidth = 4;
 constexpr double kLatestPortraitFont = 0.65;
-/// The view of the latest tests by date has ten columns: the number, the three IDs, then the date of each of five
-/// gases and that of the last download, which are dates alike. A view of the records has fewer.
-constexpr int kLatestDatesColumns = 10;
+/// The latest tests print ten columns: the number, the three IDs, then the date of each of five gases and that of the
+/// last download, which are dates alike. Only the views by instrument can be printed, and both have these columns.
+constexpr int kLatestColumns = 10;
 constexpr int kFirstLatestDate = 4;
 
 struct GraphPlace {
@@ -209,13 +209,11 @@ void ReportBody::PrintLatest()
     PrintRule(mSurface);
     PrintBlankRow(mSurface, mLayout);
 
-    const QList<int> cols = columnRange(kLatestDatesColumns);
-    std::vector<ColumnKind> kinds;
-    if (grid.Cols() == kLatestDatesColumns)
-        kinds.push_back(columnsFrom(kFirstLatestDate, kLatestDatesColumns - kFirstLatestDate));
+    const QList<int> cols = columnRange(kLatestColumns);
+    const ColumnKind dates = columnsFrom(kFirstLatestDate, kLatestColumns - kFirstLatestDate);
     FitColumns(
         mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
-        textsOf(grid, 0, cols), kinds);
+        textsOf(grid, 0, cols), {dates});
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
