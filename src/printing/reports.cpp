@@ -164,7 +164,7 @@ void ReportBody::PrintEventList()
     if (!reportOf(kind).readsEvents)
         return;
 
-    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation};
+    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
     const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
@@ -254,6 +254,9 @@ void ReportBody::PrintHistory()
     history.SeqNo = mRequest.SeqNo;
     history.ModelName = mRequest.ModelName;
     history.generation = mRequest.generation;
+    if (mRequest.shown)
+        history.shown =
+            LogRef{mRequest.DataType, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
     if (!history.ReLoad())
         throw Failure(GetResString(Text::ReportLogMissing));
 

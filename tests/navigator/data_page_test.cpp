@@ -83,6 +83,9 @@ struct DataPageTest : testing::Test, Workspace {
 
     QStringList detail() const { return tableLines(find<Grid>("vfgLog")->table()); }
 
+    /// The program's own connection: a change through any other counts as the file replaced.
+    Database& programs() { return *services.database.connection(); }
+
     QStringList listTitles() const
     {
         QStringList titles;
@@ -185,7 +188,8 @@ TEST_F(DataPageTest, TheTreeIsReadAgainOnlyWhenItIsStaleOrRegrouped)
 {
     addHeaderRow(db, SnapShot);
     open();
-    addHeaderRow(db, SnapShot, {{"SerialNo", "S0"}, {"UserID", "U0"}});
+    // Stored by the program meanwhile, as a download does.
+    addHeaderRow(programs(), SnapShot, {{"SerialNo", "S0"}, {"UserID", "U0"}});
     page->MakeLogTree();
     EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), ElementsAre("S1"));
     page->markTreeStale();
@@ -233,14 +237,14 @@ TEST_F(DataPageTest, AFailingQueryIsReportedOnceAndThePageWorksAgainAfterwards)
     for (const auto& command : commands) {
         clickRow(tree, kSnapShots);
         ASSERT_EQ(chosenLog(), log);
-        db.execute("ALTER TABLE Log_head RENAME TO Gone");
+        programs().execute("ALTER TABLE Log_head RENAME TO Gone");
         command();
         EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("KT410.mdb")));
         EXPECT_NE(detail(), kFolderRows);
         EXPECT_EQ(chosenLog(), LogRef());
         EXPECT_FALSE(QApplication::overrideCursor());
         dialogs.messages.clear();
-        db.execute("ALTER TABLE Gone RENAME TO Log_head");
+        programs().execute("ALTER TABLE Gone RENAME TO Log_head");
     }
     page->MakeLogTree();
     clickRow(tree, {"KT-410", "S1", "T1", "03/24", "Normal Op Snap Log"});
@@ -258,7 +262,7 @@ TEST_F(DataPageTest, NothingIsDeletedWithoutThePasswordAndAYesOrWhenTheDatabaseR
     chooseDelete(list, {"log"}, false);
     EXPECT_THAT(dialogs.messages, IsEmpty());
 
-    db.execute("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    programs().execute("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'read only'); END");
     chooseDelete(list, {"log"});
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("Nothing was deleted"), HasText("read only"))));
     EXPECT_EQ(rowCount("Log_head"), 1);
@@ -519,7 +523,7 @@ TEST_F(DataPageTest, ARootTakesOnlyItsOwnModelWhateverIsStoredMeanwhile)
     addHeaderRow(db, SnapShot, {{"Model", "KT-410\\B"}});
     open();
     dialogs.whileAsking = [&] {
-        addHeaderRow(db, SnapShot);
+        addHeaderRow(programs(), SnapShot);
         page->markTreeStale();
         page->MakeLogTree();
     };
