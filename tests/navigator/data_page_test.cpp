@@ -457,6 +457,81 @@ TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
     }
 }
 
+/// The same file written over in place, as cp does, keeping its inode; with the parameter, also keeping its change
+/// counter, so that SQLite would read the pages that it has cached of the old content.
+struct WrittenOver : ReplacedDatabase, testing::WithParamInterface<bool> {
+    void writeOver() { writeOverInPlace(path(kDatabaseFileName), backupPath, GetParam()); }
+};
+
+TEST_P(WrittenOver, TheDetailShowsNothingOfTheNewFile)
+{
+    writeOver();
+    clickRow(list, {"iv1"});
+    expectToldOnceAndTheNewTree("was replaced while the program ran");
+}
+
+TEST_P(WrittenOver, ViewDataOpensNothingOfTheNewFile)
+{
+    writeOver();
+    EXPECT_EQ(chosenLog(), LogRef());
+    expectToldOnceAndTheNewTree("so the log chosen was not opened");
+}
+
+TEST_P(WrittenOver, ADeletionChosenBeforeLeavesTheNewFileWhole)
+{
+    dialogs.whileAsking = [this] { writeOver(); };
+    chooseDelete(list, {"iv1"});
+    expectZzWhole();
+    expectToldOnceAndTheNewTree("so nothing was deleted");
+}
+
+TEST_P(WrittenOver, ThePageInViewLearnsItAsItHappens)
+{
+    // Nothing else is due that would look at the file.
+    QCoreApplication::processEvents();
+    ASSERT_THAT(dialogs.messages, IsEmpty());
+    writeOver();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectZzWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeCounter, WrittenOver, testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Same" : "Other"; });
+
+// Removed by the program past this page, or another log stored under its SeqNo since: the list is not that file's.
+TEST_F(DataPageTest, ALogNoLongerAsListedIsNeitherDeletedNorOpened)
+{
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"delete", [&] { chooseDelete(list, {"log"}); }},
+        {"view", [&] { EXPECT_EQ(chosenLog(), LogRef()); }},
+    };
+    for (const auto& action : actions) {
+        for (const bool another : {false, true}) {
+            SCOPED_TRACE(testing::Message() << action.name << (another ? ", another in its place" : ", removed"));
+            programs().execute("DELETE FROM Log_head");
+            const LogRef log = addHeaderRow(programs(), BarHole);
+            if (!page)
+                open();
+            page->markTreeStale();
+            page->MakeLogTree();
+            clickRow(tree, kBarHoles);
+            ASSERT_EQ(chosenLog(), log);
+            programs().execute("DELETE FROM Log_head WHERE SeqNo = ?", {log.SeqNo});
+            if (another)
+                addHeaderRow(programs(), BarHole, {{"SeqNo", log.SeqNo}, {"Names", "other"}});
+            dialogs.messages.clear();
+            action.action();
+            EXPECT_THAT(dialogs.messageTexts(), ElementsAre("The log is no longer in the log database."));
+            EXPECT_EQ(rowCount("Log_head", "Names = 'other'"), another ? 1 : 0);
+            EXPECT_EQ(rowTexts(list), another ? QStringList{"other"} : QStringList());
+        }
+    }
+}
+
 TEST_F(DataPageTest, ASnapshotOrLeakLineGoesWithAllOfItsInstrumentAndMonth)
 {
     struct Case {
