@@ -44,6 +44,7 @@ void BrowsePane::print()
                          .SeqNo = mBrowseDatas.SeqNo,
                          .ModelName = mBrowseDatas.ModelName,
                          .generation = mBrowseDatas.generation,
+                         .shown = mBrowseDatas.shown,
                          .record = mBrowseDatas.record,
                          .table = vfgBrowse->sharedTable()});
 }

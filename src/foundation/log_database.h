@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QObject;
 
@@ -18,55 +17,101 @@ public:
     using Failure::Failure;
 };
 
-/// The run's log database: opened once at the start, and one connection to it that everybody shares. A file
-/// replaced, moved away or removed while the program runs is noticed at the next use and told as a first open tells
-/// it; the file that was opened is read through the same connection for as long as it keeps its name.
+/// The run's log database: opened once at the start, and one connection to it that everybody shares.
+///
+/// Any change to the file that this connection did not make counts as a replacement: another file renamed over it, a
+/// copy written over it in place, its removal, another connection's write. The connection notes the file's status
+/// (FileStatus) and SQLite's data_version after each change of its own; a difference, found at the next use or as
+/// soon as the file or its folder changes, closes it, so that no page cached of the old content is read or written
+/// back, and the next use opens the file again under a new generation. A statement that would write through a
+/// connection past such a difference is refused with DatabaseReplaced.
 ///
 /// Each connection has a generation, a number that no other connection of the process has. A view keeps the
 /// generation with the keys that it has read (SeqNo, serial numbers, folders), and acts on them only through
-/// connection(generation), so that a key of one file never reaches another.
+/// connection(generation), so that a key of one file never reaches another. Moved, never copied: there is one.
 class LogDatabase {
 public:
     /// Unavailable: no database was opened.
-    LogDatabase() = default;
+    LogDatabase();
     /// Opens the log database at `path` and checks its tables. Throws Failure as openLogDatabase does.
     explicit LogDatabase(const QString& path);
     /// Unavailable, for the reason that the user was given.
     static LogDatabase unavailable(QString cause);
+    LogDatabase(LogDatabase&&) noexcept;
+    LogDatabase& operator=(LogDatabase&&) noexcept;
+    ~LogDatabase();
 
-    bool available() const { return !mPath.isEmpty(); }
+    bool available() const;
     /// Empty while unavailable.
-    const QString& path() const { return mPath; }
+    const QString& path() const;
     /// Why it is unavailable; empty while it is available.
     QString cause() const;
 
     /// The connection, to be kept only for the work at hand. Throws Failure: while unavailable, that the program
     /// has no log database; when the file is missing or is no log database, as openLogDatabase says it.
     std::shared_ptr<Database> connection();
-    /// The same, if it is still the connection of that generation; also throws DatabaseReplaced when another file
-    /// has been opened since. Generation 0 is that of whichever file is there.
+    /// The same, if it is still the connection of that generation; also throws DatabaseReplaced when the file has
+    /// been replaced since. Generation 0 is that of whichever file is there.
     std::shared_ptr<Database> connection(quint64 generation);
     /// That of the connection last given; 0 before the first.
-    quint64 generation() const { return mGeneration; }
-    /// Whether another file has been opened since the connection of that generation, which then holds keys of no
-    /// file now there. Generation 0 is never replaced.
-    bool replacedSince(quint64 generation) const { return generation != 0 && generation != mGeneration; }
+    quint64 generation() const;
+    /// Looks at the file first: whether it has been replaced since the connection of that generation, which then
+    /// holds keys of no file now there. Generation 0 is never replaced. Throws nothing: a file that cannot be opened
+    /// is told when it is read.
+    bool replacedSince(quint64 generation);
+    /// Looks at the file now, as every use does. Throws nothing.
+    void probe();
+
+    /// What the connection's own last change left in the file.
+    struct Stamp {
+        quint64 generation = 0;
+        std::optional<FileStatus> status;
+        qint64 dataVersion = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    /// That of the file as it is now, after a look at it; none while no connection can be opened.
+    std::optional<Stamp> stamp();
+    /// Whether the file is still the one of `stamp` and nothing has changed it since, this connection included.
+    bool unchangedSince(const Stamp& stamp);
 
     using Notice = std::function<void()>;
-    /// Runs `notice` on `receiver` each time that another file has been opened in place of the one before, once the
-    /// event loop runs again: the opening happens inside connection(), in the middle of someone's work. Told for as
-    /// long as the caller keeps what this returns.
+    /// Runs `notice` on `receiver` each time that the file has been found replaced, once the event loop runs again:
+    /// it is found inside connection(), in the middle of someone's work. Told for as long as the caller keeps what
+    /// this returns.
     [[nodiscard]] std::shared_ptr<const Notice> whenReplaced(QObject* receiver, Notice notice);
 
-private:
-    void tellReplaced();
+    /// What a view shows of the log database: the generation that it was read through, and whether the view has yet
+    /// to say that it was read again from a file put in place of the one before. Every view keeps one and makes the
+    /// same calls: look with replaced(), read through connection(), then read() and, when tellOnce() says so, tell.
+    class Shown {
+    public:
+        /// Runs `notice` on `receiver` as whenReplaced() does, for as long as this lives.
+        Shown(LogDatabase& database, QObject* receiver, Notice notice);
 
-    QString mPath;
-    QString mCause;
-    std::shared_ptr<Database> mConnection;
-    std::optional<FileIdentity> mFile; ///< the file that mConnection reads
-    quint64 mGeneration = 0;
-    std::vector<std::weak_ptr<const Notice>> mNotices;
+        /// 0 while the view holds nothing that was read.
+        quint64 generation() const { return mGeneration; }
+        /// Looks at the file: whether what the view holds was read from a file that has been replaced since.
+        bool replaced() const;
+        /// The view now holds what the current connection has given. Read from another file than what it held
+        /// before, the replacement is left to be told.
+        void read();
+        /// The view holds nothing read; a replacement yet to be told stays so.
+        void clear() { mGeneration = 0; }
+        /// Whether the view is to say that the file was replaced; from now on not, until the next replacement.
+        bool tellOnce() { return std::exchange(mUntold, false); }
+
+    private:
+        LogDatabase* mDatabase;
+        std::shared_ptr<const Notice> mNotice;
+        quint64 mGeneration = 0;
+        /// Of the last thing read, whether the view has cleared it since or not.
+        quint64 mLastRead = 0;
+        bool mUntold = false;
+    };
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
 };
 
 } // namespace kt410

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kt410 {
 
 /// What a log holds, as stored in Log_head.Types.
@@ -23,6 +25,18 @@ enum class LogKind {
     SettingChanges = 14,
 };
 
+/// What tells a stored log from another that takes its SeqNo later, or in another file: the head row's texts beside
+/// its Types.
+struct LogIdentity {
+    QString Names;
+    QString SerialNo;
+    QString StationID;
+    QString UserID;
+    QString FolderID;
+
+    friend bool operator==(const LogIdentity&, const LogIdentity&) = default;
+};
+
 /// Names one stored log. A default one names none.
 struct LogRef {
     LogKind Types = LogKind::None;
@@ -31,6 +45,8 @@ struct LogRef {
     /// The generation of the log database's connection that SeqNo was read through (LogDatabase::generation()); 0
     /// for whichever file is open.
     quint64 generation = 0;
+    /// The head row as the view read it, that an action on the log must find again; none to act on SeqNo alone.
+    std::optional<LogIdentity> shown;
 
     friend bool operator==(const LogRef&, const LogRef&) = default;
 };

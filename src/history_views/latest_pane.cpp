@@ -197,6 +197,9 @@ void LatestPane::deleteCurrentRow()
     } catch (const DatabaseReplaced& failure) {
         // The rows shown are then those of the file now there.
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
+    } catch (const LatestNotStored& gone) {
+        mContext.dialogs.message(this, gone.message(), GetResString(mDescription.deleteTitle),
+                                 MessageIcon::Information);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
         return;

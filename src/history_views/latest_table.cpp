@@ -137,10 +137,18 @@ LatestListing listLatest(const std::vector<Row>& instruments, const LatestSource
     return listDates(instruments, source, view == LatestHistView::Needed, rules);
 }
 
+LatestNotStored::LatestNotStored(const QString& shownSerialNo)
+    : Failure(GetResString(Text::LatestNoLongerStored, shownSerialNo))
+{
+}
+
 void deleteLatest(Database& database, const LatestSource& source, const LatestOwner& owner)
 {
-    database.execute(QString("DELETE FROM %1 WHERE SerialNo IS ? AND UserID IS ?").arg(source.table),
-                     {owner.SerialNo, owner.UserID});
+    Transaction transaction(database);
+    if (database.execute(QString("DELETE FROM %1 WHERE SerialNo IS ? AND UserID IS ?").arg(source.table),
+                         {owner.SerialNo, owner.UserID}) == 0)
+        throw LatestNotStored(owner.shownSerialNo);
+    transaction.commit();
 }
 
 } // namespace kt410

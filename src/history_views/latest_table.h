@@ -45,7 +45,13 @@ std::vector<Row> readLatest(Database& database, const LatestSource& source);
 LatestListing listLatest(const std::vector<Row>& instruments, const LatestSource& source, LatestHistView view,
                          const DueRules& rules);
 
-/// Removes the owner's rows under every station. Throws Failure.
+/// Removes the owner's rows under every station, in one transaction. Throws Failure, and LatestNotStored when the
+/// file holds none of them any more: removed, or the file replaced.
 void deleteLatest(Database& database, const LatestSource& source, const LatestOwner& owner);
+
+class LatestNotStored : public Failure {
+public:
+    explicit LatestNotStored(const QString& shownSerialNo);
+};
 
 } // namespace kt410

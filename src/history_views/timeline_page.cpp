@@ -30,7 +30,9 @@ constexpr int kSwitchesPerRow = 4;
 } // namespace
 
 TimelinePage::TimelinePage(AppContext context, QWidget* parent)
-    : Frame(parent, "Time"), mContext(context), cmbSerial(new QComboBox(this)), cmdSave(new Button(this, "Export"))
+    : Frame(parent, "Time"), mContext(context),
+      mShown(context.services.database, this, [this] { dropReplacedSerials(); }), cmbSerial(new QComboBox(this)),
+      cmdSave(new Button(this, "Export"))
 {
     cmbSerial->setObjectName("cmbSerial");
     Move(cmbSerial, 120, 360, 3135, 345);
@@ -56,25 +58,32 @@ TimelinePage::TimelinePage(AppContext context, QWidget* parent)
     vfgTimeSummary->setObjectName("vfgTimeSummary");
     vfgTimeSummary->setFixedCols(1);
     showTimeline({});
-
-    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedSerials(); });
 }
 
 void TimelinePage::LoadSerialCombo()
 {
+    listSerials(Text::ListReadAgain);
+}
+
+void TimelinePage::listSerials(Text why)
+{
     try {
         const QSignalBlocker oneBuildOnly(cmbSerial);
         cmbSerial->clear();
-        mGeneration = 0;
+        mShown.clear();
         const auto connection = mContext.services.database.connection();
         Database& database = *connection;
         cmbSerial->addItems(loggedSerialNumbers(database));
-        mGeneration = mContext.services.database.generation();
+        mShown.read();
     } catch (const Failure& failure) {
         showFailure(failure);
         return;
     }
     cmbSerial_Click();
+    if (mShown.tellOnce()) {
+        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()), title(),
+                                 MessageIcon::Warning);
+    }
 }
 
 void TimelinePage::resizeEvent(QResizeEvent*)
@@ -92,9 +101,12 @@ void TimelinePage::cmbSerial_Click()
     }
     try {
         const OverridePointer hourglass;
-        const auto connection = mContext.services.database.connection(mGeneration);
+        const auto connection = mContext.services.database.connection(mShown.generation());
         Database& database = *connection;
         showTimeline(Timeline(database, cmbSerial->currentText()));
+    } catch (const DatabaseReplaced&) {
+        // The serial number chosen is one of the file before: the new file's are listed instead.
+        listSerials(Text::ReplacedTimelineNotShown);
     } catch (const Failure& failure) {
         showFailure(failure);
     }
@@ -102,15 +114,15 @@ void TimelinePage::cmbSerial_Click()
 
 void TimelinePage::dropReplacedSerials()
 {
-    if (!mContext.services.database.replacedSince(mGeneration))
+    if (!mShown.replaced())
         return;
-    // A page out of view lists the serial numbers again when it is opened.
+    // A page out of view lists the serial numbers again, and says why, when it is opened.
     if (isVisible()) {
         LoadSerialCombo();
     } else {
         const QSignalBlocker noBuild(cmbSerial);
         cmbSerial->clear();
-        mGeneration = 0;
+        mShown.clear();
         showTimeline({});
     }
 }

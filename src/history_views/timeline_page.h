@@ -4,6 +4,7 @@
 #include "controls/grid.h"
 #include "controls/widgets.h"
 #include "foundation/log_database.h"
+#include "foundation/texts.h"
 #include "platform/failure.h"
 
 class QCheckBox;
@@ -33,15 +34,16 @@ private:
     void cmdSave_Click();
     /// Once another log database file has been opened in place of the one that the serial numbers were read from.
     void dropReplacedSerials();
+    /// Lists the serial numbers; having read them from another file than before, says so once, with `why`.
+    void listSerials(Text why);
 
     void showTimeline(Timeline timeline);
     void showFailure(const Failure& failure);
 
     AppContext mContext;
     std::shared_ptr<const Timeline> mTimeline;
-    /// Of the connection that the serial numbers were read through; 0 while there are none.
-    quint64 mGeneration = 0;
-    std::shared_ptr<const LogDatabase::Notice> mReplaced;
+    /// Of what the serial numbers were read from.
+    LogDatabase::Shown mShown;
 
     QComboBox* cmbSerial;
     Button* cmdSave;

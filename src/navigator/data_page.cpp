@@ -19,16 +19,16 @@ constexpr qsizetype kMostFilesNamed = 10;
 } // namespace
 
 DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* parent)
-    : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate))
+    : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate)),
+      // A page in view learns it at once; one out of view when it is opened again.
+      mShown(context.services.database, this, [this] {
+          if (isVisible())
+              MakeLogTree();
+      })
 {
     createControls();
     connectControls();
     vfgLog->setTable(emptyDetail());
-    // A page in view learns it at once; one out of view when it is opened again.
-    mReplaced = mContext.services.database.whenReplaced(this, [this] {
-        if (isVisible())
-            MakeLogTree();
-    });
 }
 
 void DataPage::connectControls()
@@ -51,7 +51,8 @@ void DataPage::connectControls()
         // As for View Data: a log of the file before is told here, with the list read again.
         if (treeReplaced())
             return readAgain(Text::ReplacedNotOpened);
-        emit instrumentRequested(LogRef(mBrowseDatas));
+        if (mBrowseDatas.Types == LogKind::None || isStillShown(Text::NoViewDataTitle))
+            emit instrumentRequested(LogRef(mBrowseDatas));
     });
     connect(chkRawData, &QCheckBox::toggled, this, &DataPage::exportRawDataChanged);
 }
@@ -134,7 +135,8 @@ void DataPage::cmdDetail_Click()
     // Told here, with the list read again, rather than by the view. The view's own reading asks again.
     if (treeReplaced())
         return readAgain(Text::ReplacedNotOpened);
-    emit viewRequested(LogRef(mBrowseDatas));
+    if (isStillShown(Text::NoViewDataTitle))
+        emit viewRequested(LogRef(mBrowseDatas));
 }
 
 void DataPage::mnuDelete_Click()
@@ -151,7 +153,7 @@ void DataPage::mnuDelete_Click()
         deleteNode(*folder);
 }
 
-void DataPage::readLogs(const std::function<void()>& steps)
+void DataPage::readLogs(const std::function<void()>& steps, Text why)
 {
     try {
         const OverridePointer busy;
@@ -168,37 +170,52 @@ void DataPage::readLogs(const std::function<void()>& steps)
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
         return;
     }
-    if (std::exchange(mReplacementUntold, false))
-        tellReplaced(Text::ListReadAgain);
-}
-
-bool DataPage::treeReplaced() const
-{
-    if (mTreeGeneration == 0)
-        return false;
-    // Only asked: a file that cannot be opened is told when it is read.
-    try {
-        mContext.services.database.connection();
-    } catch (const Failure&) {
-    }
-    return mContext.services.database.replacedSince(mTreeGeneration);
+    if (mShown.tellOnce())
+        tellReplaced(why);
 }
 
 void DataPage::readAgain(Text why)
 {
     mTreeModel->setTree({});
-    mTreeGeneration = 0;
+    mShown.clear();
     mLogTreeStale = true;
     clearList();
     showDetail(emptyDetail());
-    readLogs([this] { rebuildTree(); });
-    if (!mLogTreeStale)
-        tellReplaced(why);
+    // Told once the tree of the file now there has been read.
+    readLogs([this] { rebuildTree(); }, why);
+}
+
+bool DataPage::isStillShown(Text title)
+{
+    try {
+        const OverridePointer busy;
+        const auto connection = mContext.services.database.connection(mBrowseDatas.generation);
+        checkShownLog(*connection, mBrowseDatas);
+        return true;
+    } catch (const LogNotAsShown& gone) {
+        mContext.dialogs.message(this, gone.message(), GetResString(title), MessageIcon::Information);
+        readListAgain();
+    } catch (const DatabaseReplaced&) {
+        readAgain(Text::ReplacedNotOpened);
+    } catch (const Failure& failure) {
+        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    }
+    return false;
+}
+
+void DataPage::readListAgain()
+{
+    const NodePath folderPath = mListModel->list().path;
+    const Qt::SortOrder order = mListModel->list().order.value_or(Qt::AscendingOrder);
+    const int row = std::max(0, lvwLog->currentIndex().row());
+    clearList();
+    showDetail(emptyDetail());
+    if (const LogNode* folder = mTreeModel->tree().find(folderPath))
+        readLogs([&] { ShowLogList(*folder, order, row); });
 }
 
 void DataPage::tellReplaced(Text why)
 {
-    mReplacementUntold = false;
     mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
                              GetResString(Text::DataPageTitle), MessageIcon::Warning);
 }
@@ -207,10 +224,8 @@ void DataPage::rebuildTree()
 {
     const auto connection = mContext.services.database.connection();
     Database& database = *connection;
-    const quint64 generation = mContext.services.database.generation();
     mTreeModel->setTree(LogTree(database, {mContext.settings.dataSelect, mContext.run.gDumpListMode}));
-    mReplacementUntold = mReplacementUntold || (mTreeGeneration != 0 && generation != mTreeGeneration);
-    mTreeGeneration = generation;
+    mShown.read();
     mLogTreeStale = false;
 
     const auto& roots = mTreeModel->tree().top().children;
@@ -229,7 +244,7 @@ void DataPage::ShowLogList(const LogNode& node, Qt::SortOrder order, int row)
 {
     clearList();
     if (node.level == NodeLevel::Kind) {
-        const auto connection = mContext.services.database.connection(mTreeGeneration);
+        const auto connection = mContext.services.database.connection(mShown.generation());
         Database& database = *connection;
         LogList logs = listLogs(database, node, mContext.run.NewDataMessageSwitch);
         logs.sort(order);
@@ -251,7 +266,7 @@ void DataPage::ShowLogData(int row)
         return showDetail(folderDetail());
 
     LogRef log = mListModel->list().items[row].log;
-    log.generation = mTreeGeneration;
+    log.generation = mShown.generation();
     const auto connection = mContext.services.database.connection(log.generation);
     Database& database = *connection;
     showDetail(logDetail(database, log, mContext.run.gTrendFolder), log);
@@ -265,7 +280,7 @@ void DataPage::deleteNode(const LogNode& node)
     const bool wholeModel = node.level == NodeLevel::Model;
     const auto before = mTreeModel->tree().nodes();
     const size_t nextPlace = wholeModel ? 0 : std::ranges::find(before, node.parent) - before.begin();
-    const quint64 generation = mTreeGeneration;
+    const quint64 generation = mShown.generation();
 
     const auto deletion = [&](Database& database) {
         const QString& folder = mContext.run.gTrendFolder;
@@ -289,10 +304,12 @@ void DataPage::deleteSample(int row)
     const LogListItem item = mListModel->list().items[row];
     const NodePath folderPath = mListModel->list().path;
     const Qt::SortOrder order = mListModel->list().order.value_or(Qt::AscendingOrder);
-    const quint64 generation = mTreeGeneration;
+    const quint64 generation = mShown.generation();
 
+    // Checked in the deletion's transaction: the log of that SeqNo must still be the one in the list.
     const auto deletion = [&](Database& database) {
-        return deleteLogs(database, item.log.ModelName, item.sampleFilter(), mContext.run.gTrendFolder).filesLeft;
+        return deleteLogs(database, item.log.ModelName, item.sampleFilter(), mContext.run.gTrendFolder, item.log)
+            .filesLeft;
     };
     if (!deleteIfConfirmed(GetResString(Text::ConfirmDeleteSample, item.text), Text::DeleteSampleTitle, generation,
                            deletion))
@@ -320,6 +337,9 @@ bool DataPage::deleteIfConfirmed(const QString& question, Text title, quint64 ge
     } catch (const DatabaseReplaced&) {
         readAgain(Text::ReplacedNothingDeleted);
         return false;
+    } catch (const LogNotAsShown& gone) {
+        // Nothing was deleted; the list that named it is read again as after a deletion.
+        mContext.dialogs.message(this, gone.message(), GetResString(title), MessageIcon::Information);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
         return false;

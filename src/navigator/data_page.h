@@ -63,12 +63,17 @@ private:
 
     /// Runs the reading part of a command. After a failure, which it reports, no log is chosen. When another log
     /// database file has been found in place of the one that the tree was read from, it reads the tree again instead.
-    void readLogs(const std::function<void()>& steps);
-    /// Whether another file has been opened in place of the one that the tree was read from.
-    bool treeReplaced() const;
+    /// Having read from another file than before, it says so once, with `why`.
+    void readLogs(const std::function<void()>& steps, Text why = Text::ListReadAgain);
+    /// Whether the file that the tree was read from has been replaced.
+    bool treeReplaced() const { return mShown.replaced(); }
     /// Drops everything that was read from the file before, reads the tree from the one now there and says `why`.
     void readAgain(Text why);
     void tellReplaced(Text why);
+    /// Whether the chosen log is still the one shown under its SeqNo; if not, says so and reads the list again.
+    bool isStillShown(Text title);
+    /// The list of the chosen folder, read again with the same row chosen.
+    void readListAgain();
     // These throw Failure.
     void rebuildTree();
     void openNode(const LogNode& node);
@@ -90,11 +95,8 @@ private:
     AppContext mContext;
     DeletionGate mDeletionGate;
     bool mLogTreeStale = true;
-    /// Of the connection that the tree, the list and the detail were read through; 0 while they hold nothing read.
-    quint64 mTreeGeneration = 0;
-    /// A rebuild has read the tree from another file than before, and the user has yet to be told.
-    bool mReplacementUntold = false;
-    std::shared_ptr<const LogDatabase::Notice> mReplaced;
+    /// Of what the tree, the list and the detail were read from.
+    LogDatabase::Shown mShown;
     /// The log that the buttons open.
     LogRef mBrowseDatas;
     /// Whether the user has clicked an item since the list was filled.

@@ -100,7 +100,7 @@ LogList listLogs(Database& database, const LogNode& node, bool withSampledAlarmT
             isListedInRuns(kind) && !list.items.empty() && inSameRun(*list.items.back().head, head);
         if (imageKey.isEmpty() || hidden || continuesRun)
             continue;
-        const LogRef log{kind, head.integer("SeqNo"), model};
+        const LogRef log{kind, head.integer("SeqNo"), model, 0, identityOf(head)};
         list.items.push_back({trimBlanks(head.text("Names")), imageKey, log, std::move(head)});
     }
     return list;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -209,7 +210,15 @@ struct Database::Connection {
     QString name;
     QSqlDatabase sql;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> idle;
+    /// Runs `after` of the watch once the connection is outside any transaction.
+    void afterOwnChange() const
+    {
+        if (transactionDepth == 0 && watch.after)
+            watch.after();
+    }
+
     int transactionDepth = 0;
+    WriteWatch watch;
     /// SQLite answers some errors (disk full, I/O) by rolling back the whole transaction. Statements after that would
     /// commit one by one, so they are refused until the outermost Transaction has gone.
     bool transactionLost = false;
@@ -244,6 +253,13 @@ const QString& Database::path() const
 
 int Database::execute(const QString& sql, const SqlValues& values)
 {
+    const bool outside = mConnection->transactionDepth == 0;
+    if (outside && mConnection->watch.before)
+        mConnection->watch.before();
+    const auto told = qScopeGuard([&] {
+        if (outside)
+            mConnection->afterOwnChange();
+    });
     auto query = mConnection->start(sql, values);
     const int changed = query->numRowsAffected();
     mConnection->finish(sql, std::move(query));
@@ -333,6 +349,24 @@ qint64 Database::nextSeqNo(const QString& table)
     return largest + 1;
 }
 
+qint64 Database::dataVersion()
+{
+    QSqlQuery query(mConnection->sql);
+    if (!query.exec("PRAGMA data_version") || !query.next())
+        mConnection->fail(query.lastError());
+    return query.value(0).toLongLong();
+}
+
+bool Database::inTransaction() const
+{
+    return mConnection->transactionDepth > 0;
+}
+
+void Database::watchWrites(WriteWatch watch)
+{
+    mConnection->watch = std::move(watch);
+}
+
 Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)
 {
     mDatabase.execute(mNested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
@@ -370,6 +404,7 @@ void Transaction::finish()
 {
     mOpen = false;
     --mDatabase.mConnection->transactionDepth;
+    mDatabase.mConnection->afterOwnChange();
 }
 
 } // namespace kt410

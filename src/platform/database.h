@@ -130,6 +130,20 @@ public:
     /// The table's largest SeqNo + 1, or 1.
     qint64 nextSeqNo(const QString& table);
 
+    /// SQLite's data_version of this connection, which changes whenever another connection has committed a change to
+    /// the file. Asking is no statement of any transaction: it is neither counted nor traced, nor told to a watch.
+    qint64 dataVersion();
+    bool inTransaction() const;
+
+    /// Told around what this connection itself may change in the file. `before` runs ahead of every statement that
+    /// starts outside any transaction (a BEGIN among them) and may refuse it by throwing Failure; `after` runs, and
+    /// must not throw, once such a statement has run or the outermost transaction has ended, whether it failed or not.
+    struct WriteWatch {
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    void watchWrites(WriteWatch watch);
+
 private:
     friend class Transaction;
     struct Connection;

@@ -197,6 +197,18 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
     return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
+std::optional<FileStatus> fileStatus(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    constexpr qint64 kNsPerSecond = 1'000'000'000;
+    return FileStatus{.identity = {quint64(status.st_dev), quint64(status.st_ino)},
+                      .size = qint64(status.st_size),
+                      .modifiedNs = qint64(status.st_mtim.tv_sec) * kNsPerSecond + status.st_mtim.tv_nsec,
+                      .changedNs = qint64(status.st_ctim.tv_sec) * kNsPerSecond + status.st_ctim.tv_nsec};
+}
+
 void makeFolder(const QString& path)
 {
     std::error_code error;

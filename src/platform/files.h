@@ -76,6 +76,18 @@ struct FileIdentity {
 /// That of the file, or of the file that a link leads to; none when nothing of that name is there.
 std::optional<FileIdentity> fileIdentity(const QString& path);
 
+/// What changes whenever anybody writes to a file, renames another over it or changes its status: its identity, size,
+/// and times of the last change of its content and of its status, to the nanosecond.
+struct FileStatus {
+    FileIdentity identity;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    friend bool operator==(const FileStatus&, const FileStatus&) = default;
+};
+/// That of the file, or of the file that a link leads to; none when nothing of that name is there.
+std::optional<FileStatus> fileStatus(const QString& path);
+
 /// A file that appears whole and on the disk at commit(), or not at all; until then an older one stays as it is. A link
 /// is written through: the file that it leads to is replaced, or made when it is missing. A device, FIFO, socket or
 /// folder there is never replaced: the constructor and commit() throw FileWriteRefused. Otherwise they throw Failure.

@@ -17,6 +17,8 @@ struct PrintRequest {
     QString ModelName;
     /// That of the connection that SeqNo was read through (LogRef::generation).
     quint64 generation = 0;
+    /// The head row as the view read it (LogRef::shown): nothing else stored under SeqNo since is printed.
+    std::optional<LogIdentity> shown;
     /// The log as the view has loaded it. None for the latest calibrations and bump tests.
     std::shared_ptr<const LogRecord> record;
     /// The table as the view shows it, title row first.

@@ -150,7 +150,7 @@ void ReportBody::PrintEventList()
     if (!reportOf(kind).readsEvents)
         return;
 
-    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation};
+    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
     const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
     if (!head)
         throw Failure(GetResString(Text::ReportLogMissing));
@@ -246,6 +246,9 @@ void ReportBody::PrintHistory()
     history.SeqNo = mRequest.SeqNo;
     history.ModelName = mRequest.ModelName;
     history.generation = mRequest.generation;
+    if (mRequest.shown)
+        history.shown =
+            LogRef{mRequest.DataType, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
     if (!history.ReLoad())
         throw Failure(GetResString(Text::ReportLogMissing));
 

@@ -44,6 +44,8 @@ std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, c
     record->SeqNo = log.SeqNo;
     record->ModelName = log.ModelName;
     record->generation = log.generation;
+    if (log.shown)
+        record->shown = log;
     if (auto* trend = dynamic_cast<TrendRecord*>(record.get()))
         trend->options = options;
     return record->ReLoad() ? record : nullptr;

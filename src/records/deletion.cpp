@@ -76,10 +76,12 @@ void emptyFolder(const QDir& folder, DeletionReport& report)
 }
 
 DeletionReport deleteSelection(Database& database, const LogFilter& selection, const QString& trendFolder,
-                               WhenNoLogRemains whenNoLogRemains)
+                               WhenNoLogRemains whenNoLogRemains, const std::optional<LogRef>& shown = {})
 {
     DeletionReport report;
     Transaction transaction(database);
+    if (shown)
+        checkShownLog(database, *shown);
     QStringList stems = workFileStems(database, selection, trendFolder);
     // From every table, whatever the kind: a key is used again, and its next log would adopt what was left.
     for (const QString& table : itemTables(database)) {
@@ -108,12 +110,13 @@ DeletionReport deleteSelection(Database& database, const LogFilter& selection, c
 
 } // namespace
 
-DeletionReport deleteLogs(Database& database, const QString& model, const LogFilter& filter, const QString& trendFolder)
+DeletionReport deleteLogs(Database& database, const QString& model, const LogFilter& filter, const QString& trendFolder,
+                          const std::optional<LogRef>& shown)
 {
     if (filter.isEmpty())
         return {};
     return deleteSelection(database, LogFilter(filter).equals("Model", model), trendFolder,
-                           WhenNoLogRemains::KeepOtherFiles);
+                           WhenNoLogRemains::KeepOtherFiles, shown);
 }
 
 DeletionReport DeleteModelSamples(Database& database, const QString& model, const QString& trendFolder)

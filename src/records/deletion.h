@@ -14,8 +14,9 @@ struct DeletionReport {
 };
 
 /// Deletes the model's logs that pass the filter, with their items and their files. An empty filter deletes nothing.
-DeletionReport deleteLogs(Database& database, const QString& model, const LogFilter& filter,
-                          const QString& trendFolder);
+/// With the log that a view showed, nothing unless that is still the log under its SeqNo (LogNotAsShown).
+DeletionReport deleteLogs(Database& database, const QString& model, const LogFilter& filter, const QString& trendFolder,
+                          const std::optional<LogRef>& shown = {});
 
 /// Deletes all logs of a model. When no log of any model remains, it also empties the trend folder.
 DeletionReport DeleteModelSamples(Database& database, const QString& model, const QString& trendFolder);

@@ -1,5 +1,6 @@
 #include "records/log_queries.h"
 
+#include "foundation/texts.h"
 #include "records/log_kinds.h"
 
 namespace kt410 {
@@ -37,6 +38,29 @@ std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns,
 std::optional<Row> logHeadRow(Database& database, qint64 seqNo, const QString& model)
 {
     return database.firstRow("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?", {seqNo, model});
+}
+
+LogIdentity identityOf(const Row& head)
+{
+    return {.Names = head.text("Names"),
+            .SerialNo = head.text("SerialNo"),
+            .StationID = head.text("StationID"),
+            .UserID = head.text("UserID"),
+            .FolderID = head.text("FolderID")};
+}
+
+bool isAsShown(const Row& head, const LogRef& log)
+{
+    return !log.shown || (LogKind(head.smallInteger("Types")) == log.Types && identityOf(head) == *log.shown);
+}
+
+LogNotAsShown::LogNotAsShown() : Failure(GetResString(Text::LogNoLongerStored)) {}
+
+void checkShownLog(Database& database, const LogRef& log)
+{
+    const std::optional<Row> head = logHeadRow(database, log.SeqNo, log.ModelName);
+    if (!head || !isAsShown(*head, log))
+        throw LogNotAsShown();
 }
 
 std::vector<Row> eventRows(Database& database, LogKind kind, qint64 seqNo, TimeOrder order)

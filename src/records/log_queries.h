@@ -38,6 +38,21 @@ std::vector<Row> OpenDistinctLogHead(Database& database, const QString& columns,
 /// The whole Log_head row of a log, if there is one.
 std::optional<Row> logHeadRow(Database& database, qint64 seqNo, const QString& model);
 
+/// That of a Log_head row that holds its Names, SerialNo, StationID, UserID and FolderID.
+LogIdentity identityOf(const Row& head);
+/// Whether the head row is that of the log as it was shown: the same Types and identity. A log with no identity
+/// shown is taken by its SeqNo alone.
+bool isAsShown(const Row& head, const LogRef& log);
+
+/// The log that a view showed is no longer in the file: removed, or another stored under its SeqNo since.
+class LogNotAsShown : public Failure {
+public:
+    LogNotAsShown();
+};
+/// Throws LogNotAsShown unless the head row under the log's SeqNo is still the one that was shown. Run it inside the
+/// transaction of what is then done by that key.
+void checkShownLog(Database& database, const LogRef& log);
+
 enum class TimeOrder { OldestFirst, NewestFirst };
 
 /// The whole item rows of an alarm, trouble, power, setting-change, calibration or bump-test log, by the time of

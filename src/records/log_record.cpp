@@ -43,8 +43,12 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
 
     const auto connection = mServices->database.connection(generation);
     Database& database = *connection;
+    // The head and its items from one state of the file; inside a store's transaction, from that one.
+    std::optional<Transaction> reading;
+    if (!database.inTransaction())
+        reading.emplace(database);
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
-    if (rows.empty())
+    if (rows.empty() || (shown && !isAsShown(rows.front(), *shown)))
         return false;
     header = readHeaderRow(rows.front(), now());
     loadItems(database, rows.front());

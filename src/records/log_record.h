@@ -36,6 +36,8 @@ public:
     QString ModelName;
     /// Of the connection that SeqNo is of; ReLoad() reads nothing from another. 0 for whichever file is open.
     quint64 generation = 0;
+    /// The log as a view showed it (LogRef::shown): ReLoad() reads no other log that has taken its SeqNo since.
+    std::optional<LogRef> shown;
     /// Not owned. Storing needs it.
     const clsInstrument* Instrument = nullptr;
     /// The last store failed, or a text line had an improper date. The latter keeps the record from starting a log.

@@ -77,14 +77,25 @@ std::optional<DownloadSequences::SecuredLogs> DownloadSequences::secureLogs(cons
         return std::nullopt;
     if (mRun.gDumpListMode && !(DownloadDumpList() && keepStampedCopies(start) && isUndisturbed(claim)))
         return std::nullopt;
-    return SecuredLogs{mSession.confirmedInstrument().SerialNo()};
+    if (!mStored) {
+        showProblem(GetResString(Text::DatabaseChangedSinceStore, mServices.database.path()));
+        return std::nullopt;
+    }
+    return SecuredLogs{mSession.confirmedInstrument().SerialNo(), *mStored};
 }
 
 bool DownloadSequences::isStillSafeToClear(const SecuredLogs& logs, const Claim& claim)
 {
     mLink.pause(kSettlingTime);
     // No event is processed between these checks and the request to clear.
-    return isSerialNo(mSession.readSerialNo(), logs.serialNo) && isUndisturbed(claim);
+    if (!isSerialNo(mSession.readSerialNo(), logs.serialNo) || !isUndisturbed(claim))
+        return false;
+    // A file put in its place, written over or changed in any way since the logs were stored in it may lack them.
+    if (!mServices.database.unchangedSince(logs.stored)) {
+        showProblem(GetResString(Text::DatabaseChangedSinceStore, mServices.database.path()));
+        return false;
+    }
+    return true;
 }
 
 /// Since the run began, nobody has cancelled and the link has never dropped.

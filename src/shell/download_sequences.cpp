@@ -240,9 +240,15 @@ bool DownloadSequences::transferImage(QByteArray& image)
 bool DownloadSequences::storeImage(const MemoryImageFile& image)
 {
     bool stored = true;
+    // The kinds are stored one transaction each, so all of them are in one file only if no other took its place
+    // between them.
+    const std::optional<LogDatabase::Stamp> before = mServices.database.stamp();
     // One kind's failure does not keep the others from being stored.
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
         stored &= storeLogs(kind, image, mSession, mRun, mServices);
+    mStored = mServices.database.stamp();
+    if (!before || !mStored || before->generation != mStored->generation)
+        mStored.reset();
     emit logsStored();
     return stored;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/log_database.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "link/progress_mode.h"
@@ -64,6 +65,8 @@ private:
     /// The proof that all logs of an instrument are in the database. Only secureLogs() makes one.
     struct SecuredLogs {
         QString serialNo;
+        /// The log database as the last store's commit left it, in which the logs were stored and read back.
+        LogDatabase::Stamp stored;
     };
 
     // The manual commands.
@@ -109,6 +112,8 @@ private:
     DownloadView& mView;
     /// The number of the connection whose automatic run has not begun yet.
     std::optional<int> mDueConnection;
+    /// The log database as the last storing of an image left it; none when its file changed while they were stored.
+    std::optional<LogDatabase::Stamp> mStored;
 };
 
 } // namespace kt410

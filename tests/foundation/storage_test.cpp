@@ -65,7 +65,10 @@ TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
 TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
 {
     const auto noDatabase = failsWith(Text::NoLogDatabase);
-    for (LogDatabase none : {LogDatabase(), LogDatabase::unavailable("the folder could not be made")}) {
+    const std::function<LogDatabase()> makers[] = {
+        [] { return LogDatabase(); }, [] { return LogDatabase::unavailable("the folder could not be made"); }};
+    for (const auto& make : makers) {
+        LogDatabase none = make();
         EXPECT_FALSE(none.available());
         EXPECT_EQ(none.path(), "");
         EXPECT_THAT([&] { none.connection(); }, noDatabase);

@@ -332,6 +332,21 @@ TEST_F(LatestPageTest, AFailedDeletionIsReportedAndTheRowStays)
     EXPECT_THAT(column(kCalibration, 1), ElementsAre("A"));
 }
 
+// Removed by the program past this page since it was filled: nothing is deleted, that is said, and the rows are
+// read again.
+TEST_P(EachHalf, ADeletionOfRowsNoLongerStoredSaysSo)
+{
+    store(half, {.serialNo = "B", .downloadedDaysAgo = 1});
+    store(half, {.serialNo = "A", .downloadedDaysAgo = 2});
+    open();
+    services.database.connection()->execute("DELETE FROM " + half.table + " WHERE SerialNo = 'A'");
+    passwords = dialogs.answers = {true};
+    deleteRow(half, 2);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre("The entries of A are no longer in the log database."));
+    EXPECT_THAT(column(half, 1), ElementsAre("B"));
+    EXPECT_EQ(rowCount(half.table), 1);
+}
+
 TEST_P(EachHalf, OffersDeletionOnlyOnTheRowsOfAListView)
 {
     store(half, {"A"});

@@ -292,7 +292,8 @@ TEST_F(TimelinePageTest, WithoutLogsOnlyTheTitlesAreLeft)
 {
     storeEveryKind();
     open();
-    db.execute("DELETE FROM Log_head");
+    // Through the program's own connection, as its deletions go: another's change would count as the file replaced.
+    services.database.connection()->execute("DELETE FROM Log_head");
     open();
     EXPECT_EQ(serials->count(), 0);
     exportTo(path("out.csv"));
@@ -343,7 +344,10 @@ TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
             return shown == listed;
         },
         kPatienceMs));
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("another file has been put in its place")));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre("The log database " + services.database.path() +
+                            " was replaced while the program ran, so the time line of the serial number chosen was "
+                            "not shown: it was one of the file before. The list was read again from the new file."));
     dialogs.messages.clear();
     exportTo(path("out.csv"));
     const QString exported = QString::fromUtf8(readFile(path("out.csv")));

@@ -83,6 +83,9 @@ struct DataPageTest : testing::Test, Workspace {
 
     QStringList detail() const { return tableLines(find<Grid>("vfgLog")->table()); }
 
+    /// The program's own connection: a change through any other counts as the file replaced.
+    Database& programs() { return *services.database.connection(); }
+
     QStringList listTitles() const
     {
         QStringList titles;
@@ -185,7 +188,8 @@ TEST_F(DataPageTest, TheTreeIsReadAgainOnlyWhenItIsStaleOrRegrouped)
 {
     addHeaderRow(db, SnapShot);
     open();
-    addHeaderRow(db, SnapShot, {{"SerialNo", "S0"}, {"UserID", "U0"}});
+    // Stored by the program meanwhile, as a download does.
+    addHeaderRow(programs(), SnapShot, {{"SerialNo", "S0"}, {"UserID", "U0"}});
     page->MakeLogTree();
     EXPECT_THAT(rowTexts(tree, tree->model()->index(0, 0)), ElementsAre("S1"));
     page->markTreeStale();
@@ -233,14 +237,14 @@ TEST_F(DataPageTest, AFailingQueryIsReportedOnceAndThePageWorksAgainAfterwards)
     for (const auto& command : commands) {
         clickRow(tree, kSnapShots);
         ASSERT_EQ(chosenLog(), log);
-        db.execute("ALTER TABLE Log_head RENAME TO Gone");
+        programs().execute("ALTER TABLE Log_head RENAME TO Gone");
         command();
         EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("KT410.mdb")));
         EXPECT_NE(detail(), kFolderRows);
         EXPECT_EQ(chosenLog(), LogRef());
         EXPECT_FALSE(QApplication::overrideCursor());
         dialogs.messages.clear();
-        db.execute("ALTER TABLE Gone RENAME TO Log_head");
+        programs().execute("ALTER TABLE Gone RENAME TO Log_head");
     }
     page->MakeLogTree();
     clickRow(tree, {"KT-410", "S1", "T1", "03/24", "Normal Op Snap Log"});
@@ -258,7 +262,7 @@ TEST_F(DataPageTest, NothingIsDeletedWithoutThePasswordAndAYesOrWhenTheDatabaseR
     chooseDelete(list, {"log"}, false);
     EXPECT_THAT(dialogs.messages, IsEmpty());
 
-    db.execute("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    programs().execute("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'read only'); END");
     chooseDelete(list, {"log"});
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText("Nothing was deleted"), HasText("read only"))));
     EXPECT_EQ(rowCount("Log_head"), 1);
@@ -453,6 +457,81 @@ TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
     }
 }
 
+/// The same file written over in place, as cp does, keeping its inode; with the parameter, also keeping its change
+/// counter, so that SQLite would read the pages that it has cached of the old content.
+struct WrittenOver : ReplacedDatabase, testing::WithParamInterface<bool> {
+    void writeOver() { writeOverInPlace(path(kDatabaseFileName), backupPath, GetParam()); }
+};
+
+TEST_P(WrittenOver, TheDetailShowsNothingOfTheNewFile)
+{
+    writeOver();
+    clickRow(list, {"iv1"});
+    expectToldOnceAndTheNewTree("was replaced while the program ran");
+}
+
+TEST_P(WrittenOver, ViewDataOpensNothingOfTheNewFile)
+{
+    writeOver();
+    EXPECT_EQ(chosenLog(), LogRef());
+    expectToldOnceAndTheNewTree("so the log chosen was not opened");
+}
+
+TEST_P(WrittenOver, ADeletionChosenBeforeLeavesTheNewFileWhole)
+{
+    dialogs.whileAsking = [this] { writeOver(); };
+    chooseDelete(list, {"iv1"});
+    expectZzWhole();
+    expectToldOnceAndTheNewTree("so nothing was deleted");
+}
+
+TEST_P(WrittenOver, ThePageInViewLearnsItAsItHappens)
+{
+    // Nothing else is due that would look at the file.
+    QCoreApplication::processEvents();
+    ASSERT_THAT(dialogs.messages, IsEmpty());
+    writeOver();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectZzWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeCounter, WrittenOver, testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Same" : "Other"; });
+
+// Removed by the program past this page, or another log stored under its SeqNo since: the list is not that file's.
+TEST_F(DataPageTest, ALogNoLongerAsListedIsNeitherDeletedNorOpened)
+{
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"delete", [&] { chooseDelete(list, {"log"}); }},
+        {"view", [&] { EXPECT_EQ(chosenLog(), LogRef()); }},
+    };
+    for (const auto& action : actions) {
+        for (const bool another : {false, true}) {
+            SCOPED_TRACE(testing::Message() << action.name << (another ? ", another in its place" : ", removed"));
+            programs().execute("DELETE FROM Log_head");
+            const LogRef log = addHeaderRow(programs(), BarHole);
+            if (!page)
+                open();
+            page->markTreeStale();
+            page->MakeLogTree();
+            clickRow(tree, kBarHoles);
+            ASSERT_EQ(chosenLog(), log);
+            programs().execute("DELETE FROM Log_head WHERE SeqNo = ?", {log.SeqNo});
+            if (another)
+                addHeaderRow(programs(), BarHole, {{"SeqNo", log.SeqNo}, {"Names", "other"}});
+            dialogs.messages.clear();
+            action.action();
+            EXPECT_THAT(dialogs.messageTexts(), ElementsAre("The log is no longer in the log database."));
+            EXPECT_EQ(rowCount("Log_head", "Names = 'other'"), another ? 1 : 0);
+            EXPECT_EQ(rowTexts(list), another ? QStringList{"other"} : QStringList());
+        }
+    }
+}
+
 TEST_F(DataPageTest, ASnapshotOrLeakLineGoesWithAllOfItsInstrumentAndMonth)
 {
     struct Case {
@@ -519,7 +598,7 @@ TEST_F(DataPageTest, ARootTakesOnlyItsOwnModelWhateverIsStoredMeanwhile)
     addHeaderRow(db, SnapShot, {{"Model", "KT-410\\B"}});
     open();
     dialogs.whileAsking = [&] {
-        addHeaderRow(db, SnapShot);
+        addHeaderRow(programs(), SnapShot);
         page->markTreeStale();
         page->MakeLogTree();
     };

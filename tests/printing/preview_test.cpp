@@ -1,6 +1,7 @@
 #include "printing/print_fixture.h"
 
 #include "graph/graph_widget.h"
+#include "records/log_queries.h"
 
 #include <QPushButton>
 
@@ -85,6 +86,28 @@ TEST_F(PrintTest, ThePreviewOfALogReadFromAReplacedFileDrawsNothingOfTheNewOne)
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
         EXPECT_THAT(dialogs.messages[0].text, HasText("another file has been put in its place"));
+    }
+}
+
+// A log that the view showed is printed only while it is still the one under its SeqNo.
+TEST_F(PrintTest, ThePreviewOfALogWhoseSeqNoAnotherHasTakenDrawsNothingOfIt)
+{
+    std::vector<PrintRequest> requests = {requestFor(writer.calibrations({{kDay, 2, 50}})),
+                                          requestFor(writer.alarmEvents({{0, kDay, GasValueCode::Alarm}}))};
+    const auto connection = logDatabase.connection();
+    for (PrintRequest& request : requests) {
+        request.shown = identityOf(*logHeadRow(*connection, request.SeqNo, request.ModelName));
+        printer.Preview(request);
+        ASSERT_THAT(dialogs.messages, testing::IsEmpty());
+        connection->execute("UPDATE Log_head SET Names = 'other' WHERE SeqNo = ?", {request.SeqNo});
+    }
+    for (const PrintRequest& request : requests) {
+        SCOPED_TRACE(int(request.DataType));
+        dialogs.messages.clear();
+        printer.Preview(request);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
+        EXPECT_THAT(dialogs.messages[0].text, HasText("The log is not in the database."));
     }
 }
 

@@ -92,7 +92,8 @@ TEST_F(DataViewInWindow, ViewDataOnALogDeletedFromOutsideSaysThatItIsNoLongerSto
     open();
     choose(MainMenu::Data);
     clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-    database().execute("DELETE FROM Log_head WHERE SeqNo = ?", {logs.intervalTrend.SeqNo});
+    // By the program itself, past the page: another connection's change would count as the file replaced.
+    services.database.connection()->execute("DELETE FROM Log_head WHERE SeqNo = ?", {logs.intervalTrend.SeqNo});
     click(find("cmdDetail"));
     EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre("The log is no longer in the log database."));
     EXPECT_TRUE(find("fraMenu2")->isVisible());

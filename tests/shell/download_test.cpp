@@ -752,6 +752,42 @@ TEST_F(AutomaticRun, DoesNotStartWhileTheUserIsSwitchingItOff)
     EXPECT_TRUE(find("cmdDown0")->isEnabled());
 }
 
+/// Between the store's commit and the clear, at the dump list's first request, the log database is written over by
+/// a copy taken before the run, or such a copy is renamed over it: the logs just stored are gone from it.
+struct ChangedAfterTheStore : testing::TestWithParam<bool>, AutomaticRig {};
+
+TEST_P(ChangedAfterTheStore, LeavesTheLoggerFullAndFailsTheRun)
+{
+    const QString copy = path("before.mdb");
+    ASSERT_TRUE(QFile::copy(logDatabase.path(), copy));
+    Rows storedBefore = kNothing;
+    at("EF,", 1, [&] {
+        storedBefore = stored();
+        if (GetParam())
+            writeOverInPlace(logDatabase.path(), copy);
+        else
+            ASSERT_EQ(std::rename(QFile::encodeName(copy), QFile::encodeName(logDatabase.path())), 0);
+    });
+    open();
+    waitForEndOfRun();
+
+    ASSERT_EQ(storedBefore, kEverything);
+    EXPECT_EQ(simulator.countRequests("XC,W,"), 0);
+    EXPECT_EQ(simulator.instrument.clearCount, 0);
+    const QString cause = "The log database " + logDatabase.path() +
+                          " has changed since the logs were stored in it, so they may no longer be there.";
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(cause));
+    EXPECT_THAT(serialLog(), HasText(cause));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("The logger data has not been cleared."));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains("KT-410 Automatic Download Failed."));
+    EXPECT_THAT(serialLog(), HasText("---Automatic Mode Failed Finished---"));
+    EXPECT_FALSE(terminated);
+    EXPECT_FALSE(simulator.instrument.poweredOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ChangedAfterTheStore, testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "WrittenOverInPlace" : "RenamedOver"; });
+
 struct RunFault {
     const char* name;
     void (*arrange)(AutomaticRig&);

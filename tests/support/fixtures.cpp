@@ -238,4 +238,18 @@ int Workspace::rowCount(const QString& table, const QString& condition) const
     return database().firstRow("SELECT count(*) AS n FROM " + table + " WHERE " + condition)->integer("n");
 }
 
+void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    QByteArray bytes = readFile(from, kLargest);
+    if (sameChangeCounter)
+        bytes.replace(24, 4, readFile(path, kLargest).mid(24, 4));
+    const std::optional<FileIdentity> before = fileIdentity(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_EQ(fileIdentity(path), before) << "written over in place";
+}
+
 } // namespace kt410

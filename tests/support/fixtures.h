@@ -161,6 +161,11 @@ public:
     Clock* current = &systemClock();
 };
 
+/// Writes the bytes of the file `from` over the file at `path` in place, as cp does: the same inode, the new content.
+/// With `sameChangeCounter` the copy keeps the change counter of the file written over (bytes 24 to 27 of an SQLite
+/// header), so that SQLite alone would take the pages that it has cached for current.
+void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter = false);
+
 /// A program folder of its own with an empty log database, default settings and scripted dialogs.
 struct Workspace {
     Workspace();

@@ -18,7 +18,10 @@ inline LogRef addHeaderRow(Database& database, LogKind kind, const SqlFields& fi
     for (const auto& [column, value] : fields)
         columns[column] = value;
     database.insert("Log_head", {columns.begin(), columns.end()});
-    return {kind, seqNo, columns["Model"].stored().toString()};
+    const auto text = [&](const char* column) { return columns[column].stored().toString(); };
+    // As a view reads it.
+    const LogIdentity identity = {text("Names"), text("SerialNo"), text("StationID"), text("UserID"), text("FolderID")};
+    return {kind, seqNo, text("Model"), 0, identity};
 }
 
 inline void addItemRow(Database& database, const QString& table, const LogRef& log, SqlFields fields = {})
