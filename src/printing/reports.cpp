@@ -211,9 +211,8 @@ void ReportBody::PrintLatest()
 
     const QList<int> cols = columnRange(kLatestColumns);
     const ColumnKind dates = columnsFrom(kFirstLatestDate, kLatestColumns - kFirstLatestDate);
-    FitColumns(
-        mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
-        textsOf(grid, 0, cols), {dates});
+    FitColumns(mSurface, mLayout, grid.Rows() - 1, [&](int index) { return textsOf(grid, 1 + index, cols); },
+               textsOf(grid, 0, cols), {dates});
     const auto titles = [&] {
         mLayout.setAlign(PrintCentred);
         PrintTitleRow(mSurface, mLayout, textsOf(grid, 0, cols));
