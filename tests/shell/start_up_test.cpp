@@ -9,7 +9,6 @@
 
 #include <QDirIterator>
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,35 +27,6 @@ int openHandles(const QString& path)
         count += QFileInfo(handles.next()).symLinkTarget() == file;
     return count;
 }
-
-/// The files of a folder that are closed or deleted, as "closed NAME" and "deleted NAME", in the order that it
-/// happens.
-class FolderEvents {
-public:
-    explicit FolderEvents(const QString& folder) : mHandle(inotify_init1(IN_NONBLOCK))
-    {
-        EXPECT_GE(inotify_add_watch(mHandle, QFile::encodeName(folder), IN_CLOSE | IN_DELETE), 0);
-    }
-    ~FolderEvents() { ::close(mHandle); }
-
-    QStringList read() const
-    {
-        QStringList events;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t length; (length = ::read(mHandle, buffer, sizeof buffer)) > 0;) {
-            for (const char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                const QString name = QFile::decodeName(event->len ? event->name : "");
-                events += ((event->mask & IN_DELETE) ? "deleted " : "closed ") + name;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return events;
-    }
-
-private:
-    int mHandle;
-};
 
 TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
 {
