@@ -80,29 +80,41 @@ void createTable(Database& database, const TableDefinition& table)
         database.execute(QString("CREATE INDEX %1_%2 ON %1 (%3)").arg(table.name).arg(i + 1).arg(table.indexes[i]));
 }
 
+/// A connection to the file at `path`, which says in the user's language why it refused the file or one beside it.
+Database connectTo(const QString& path)
+{
+    std::optional<Database> database;
+    writingOwnFiles([&] { database.emplace(path); });
+    return std::move(*database);
+}
+
 } // namespace
 
 void CreateLogDatabase(const QString& path)
 {
     if (path.isEmpty())
         throw Failure(GetResString(Text::NoLogDatabase));
+    // SQLite would use what stands beside the new file once it has its name.
+    writingOwnFiles([&] { refuseOddDatabaseFiles(path); });
     if (QFileInfo::exists(path))
         return;
 
-    // It gets its name only when it is complete, or a half-made file would count as the database for ever.
-    QFile draft(path + u'.' + QUuid::createUuid().toString(QUuid::Id128));
+    // It gets its name only when it is complete, or a half-made file would count as the database for ever. It is
+    // made where a link of that name leads, which is where SQLite will open it.
+    const QString target = resolvedDatabasePath(path);
+    QFile draft(target + u'.' + QUuid::createUuid().toString(QUuid::Id128));
     if (!draft.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Failure(path, draft.errorString());
     draft.close();
     const auto removeDraft = qScopeGuard([&] { draft.remove(); });
     {
-        Database database(draft.fileName());
+        Database database = connectTo(draft.fileName());
         Transaction transaction(database);
         for (const TableDefinition& table : tables())
             createTable(database, table);
         transaction.commit();
     }
-    renameFile(draft.fileName(), path);
+    writingOwnFiles([&] { renameFile(draft.fileName(), target); });
 }
 
 Database openLogDatabase(const QString& path)
@@ -112,7 +124,7 @@ Database openLogDatabase(const QString& path)
         throw Failure(GetResString(Text::NoLogDatabase));
     if (!QFileInfo::exists(path))
         throw Failure(path, GetResString(Text::DatabaseMissing));
-    Database database(path);
+    Database database = connectTo(path);
     QStringList present;
     database.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {},
                         [&](const Row& row) { present += row.text("name"); });

@@ -7,10 +7,13 @@ namespace kt410 {
 inline constexpr char kDatabaseFileName[] = "KT410.mdb";
 inline constexpr char kTrendFolderName[] = "Data";
 
-/// Creates the log database, whole or not at all, unless a file of that name exists. Throws Failure.
+/// Creates the log database, whole or not at all, unless a file of that name exists. Throws Failure, also when the
+/// database or a file that SQLite keeps beside it is no file (as refuseOddDatabaseFiles() says, in the user's
+/// language); nothing is then made.
 void CreateLogDatabase(const QString& path);
 
-/// Opens the log database. Throws Failure when the file is missing or is something else; it is then left as it is.
+/// Opens the log database. Throws Failure when the file is missing or is something else, or when a file that SQLite
+/// keeps beside it is no file; they are then left as they are.
 Database openLogDatabase(const QString& path);
 
 /// The column of a gas channel, which counts from 0: gasColumn(0, "Name") is "Gas1Name".

@@ -31,10 +31,13 @@ QString refusalCause(FileRefused::Reason reason, qint64 size = 0, qint64 limit =
     using enum FileRefused::Reason;
     switch (reason) {
     case TooLarge: return GetResString(Text::FileTooLarge, size, limit);
-    case Device: return GetResString(Text::FileIsDevice);
     case Fifo: return GetResString(Text::FileIsFifo);
     case Socket: return GetResString(Text::FileIsSocket);
     case Folder: return GetResString(Text::FileIsFolder);
+    case Link: return GetResString(Text::FileIsLink);
+    case Device:
+    case File: // refused only where a folder belongs
+        break;
     }
     return GetResString(Text::FileIsDevice);
 }
@@ -48,6 +51,23 @@ QString refusalCause(DatabaseRefused::Reason reason, const QString& table)
     case NoKeyLeft: return GetResString(Text::NoKeyLeft, table);
     }
     return GetResString(Text::TransactionRolledBack);
+}
+
+/// What stands where a folder belongs.
+QString folderRefusalCause(FileRefused::Reason reason)
+{
+    using enum FileRefused::Reason;
+    switch (reason) {
+    case File: return GetResString(Text::FolderIsFile);
+    case Fifo: return GetResString(Text::FolderIsFifo);
+    case Socket: return GetResString(Text::FolderIsSocket);
+    case Link: return GetResString(Text::FolderIsBrokenLink);
+    case Device:
+    case TooLarge:
+    case Folder: // never refused where a folder belongs
+        break;
+    }
+    return GetResString(Text::FolderIsDevice);
 }
 
 } // namespace
@@ -72,6 +92,8 @@ void writingOwnFiles(const std::function<void()>& steps)
         steps();
     } catch (const FileWriteRefused& refused) {
         throw Failure(refused.path, refusalCause(refused.reason));
+    } catch (const FolderRefused& refused) {
+        throw Failure(refused.path, folderRefusalCause(refused.reason));
     }
 }
 

@@ -38,7 +38,8 @@ QByteArray readOwnFile(const QString& path, qint64 limit = kTextFileLimit, Beyon
 
 /// writeFileAtomically(), which says in the user's language why it refuses a file. Throws Failure.
 void writeOwnFile(const QString& path, const QByteArray& bytes);
-/// Runs `steps`, which write with AtomicFile, and says in the user's language why it refused a file. Throws Failure.
+/// Runs `steps`, which write files or make folders, and says in the user's language why it refused a file or a folder
+/// (FileWriteRefused, FolderRefused). Throws Failure.
 void writingOwnFiles(const std::function<void()>& steps);
 /// Runs `steps`, which use the database, and says in the user's language why a statement did not do its work. Throws
 /// Failure.

@@ -1,5 +1,8 @@
 #include "platform/database.h"
 
+#include "platform/files.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -16,6 +19,8 @@
 #include <unordered_map>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace kt410 {
 
@@ -229,11 +234,50 @@ DatabaseRefused::DatabaseRefused(const QString& path, Reason reason, const QStri
 {
 }
 
+namespace {
+
+/// The files that SQLite makes beside a database and opens of its own accord.
+constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+} // namespace
+
+QString resolvedDatabasePath(const QString& path)
+{
+    constexpr int kMostLinks = 40;
+    QFileInfo file(QFileInfo(path).absoluteFilePath());
+    for (int link = 0; link < kMostLinks && file.isSymLink(); ++link)
+        file = QFileInfo(file.symLinkTarget());
+    if (const QString resolved = file.canonicalFilePath(); !resolved.isEmpty())
+        return resolved;
+    if (const QString folder = file.absoluteDir().canonicalPath(); !folder.isEmpty())
+        return joinPath(folder, file.fileName());
+    return file.absoluteFilePath();
+}
+
+void refuseOddDatabaseFiles(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path), &status) == 0) {
+        if (const auto reason = refusalOf(status.st_mode))
+            throw FileWriteRefused(path, *reason);
+    }
+    const QByteArray name = QFile::encodeName(resolvedDatabasePath(path));
+    for (const char* suffix : kSideFileSuffixes) {
+        const QByteArray sideFile = name + suffix;
+        if (::lstat(sideFile, &status) == 0) {
+            if (const auto reason = refusalOf(status.st_mode))
+                throw FileWriteRefused(QFile::decodeName(sideFile), *reason);
+        }
+    }
+}
+
 Database::Database(const QString& path) : mConnection(std::make_unique<Connection>(path))
 {
     // SQLite would take an empty name for a temporary database, and what is stored there is lost.
     if (path.isEmpty())
         throw Failure("no database path");
+    // Looked at right before SQLite opens them, though something may still take a name in between.
+    refuseOddDatabaseFiles(path);
     QSqlDatabase& sql = mConnection->sql;
     sql.setConnectOptions("QSQLITE_OPEN_URI");
     sql.setDatabaseName("file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?mode=rw");

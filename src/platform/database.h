@@ -106,11 +106,22 @@ public:
     QString table; ///< where a row was not added or no key is left
 };
 
+/// The name under which SQLite opens the database at `path`: with every link on the way resolved, the last one too
+/// when it leads nowhere. SQLite names the files that it keeps beside a database after it.
+QString resolvedDatabasePath(const QString& path);
+
+/// Throws FileWriteRefused, naming the file, when the database at `path`, or where its links lead, is anything but a
+/// regular file, or when a file that SQLite keeps beside it (its rollback journal, or the log and index of WAL mode)
+/// is anything but a regular file or is a link, which SQLite would not follow. What is missing is fine. SQLite would
+/// wait for ever for a writer of a FIFO there, and write into a device there and then delete it.
+void refuseOddDatabaseFiles(const QString& path);
+
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
 /// always bound; table and column names must come from the program, never from data.
 class Database {
 public:
-    /// Opens an existing file and never creates one.
+    /// Opens an existing file and never creates one. Throws FileWriteRefused as refuseOddDatabaseFiles() does, and
+    /// then nothing has been opened.
     explicit Database(const QString& path);
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;

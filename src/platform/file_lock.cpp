@@ -25,10 +25,11 @@ bool isStillNamed(int handle, const QByteArray& path)
 }
 
 /// Something that is no regular file holds no lock, and is told by what it is rather than by what failed on it. A
-/// device is not even opened, since its opening may do something.
+/// device is not even opened, since its opening may do something. A link is never followed, whatever it leads to:
+/// the lock empties its file and writes into it, and would do so to whatever file a link leads to.
 void refuseAnyButAFile(const QString& path, const struct stat& status)
 {
-    if (const auto reason = refusalOf(status.st_mode); reason && !S_ISLNK(status.st_mode))
+    if (const auto reason = refusalOf(status.st_mode))
         throw FileWriteRefused(path, *reason);
 }
 
@@ -49,8 +50,12 @@ std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArra
         // Another user's lock file may be read-only to us; whether it is held can still be found out.
         if (!writable)
             handle = ::open(name, O_RDONLY | kFlags);
-        if (handle < 0)
+        if (handle < 0) {
+            // Whatever took the name since the look above is told by what it is rather than by what failed on it.
+            if (::lstat(name, &status) == 0)
+                refuseAnyButAFile(path, status);
             throw Failure(path, qt_error_string(openError));
+        }
         auto closer = qScopeGuard([handle] { ::close(handle); });
         // What was opened may have taken the name after the look above.
         if (::fstat(handle, &status) != 0)

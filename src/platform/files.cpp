@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -105,6 +106,8 @@ std::optional<FileRefused::Reason> refusalOf(quint32 mode)
         return Fifo;
     if (S_ISSOCK(mode))
         return Socket;
+    if (S_ISLNK(mode))
+        return Link;
     return Device;
 }
 
@@ -137,6 +140,16 @@ FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64
 
 FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason)
     : Failure(path, "not a regular file"), path(path), reason(reason)
+{
+}
+
+FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason, const QString& message)
+    : Failure(message), path(path), reason(reason)
+{
+}
+
+FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const QString& message)
+    : Failure(message), path(path), reason(reason)
 {
 }
 
@@ -211,10 +224,24 @@ std::optional<FileStatus> fileStatus(const QString& path)
 
 void makeFolder(const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
     std::error_code error;
-    std::filesystem::create_directory(QFile::encodeName(path).toStdString(), error);
-    if (error)
-        throw Failure(path, QString::fromStdString(error.message()));
+    std::filesystem::create_directory(name.toStdString(), error);
+    if (!error)
+        return;
+    const QString message = path + ": " + QString::fromStdString(error.message());
+    // Whatever holds the name is told by what it is, as the folder would be used: through a link.
+    struct stat status = {};
+    if (error == std::errc::file_exists && ::lstat(name, &status) == 0) {
+        using enum FileRefused::Reason;
+        if (S_ISLNK(status.st_mode) && ::stat(name, &status) != 0)
+            throw FolderRefused(path, Link, message);
+        if (S_ISREG(status.st_mode))
+            throw FolderRefused(path, File, message);
+        if (const auto reason = refusalOf(status.st_mode); reason && reason != Folder)
+            throw FolderRefused(path, *reason, message);
+    }
+    throw Failure(message);
 }
 
 void removeFile(const QString& path)
@@ -226,9 +253,31 @@ void removeFile(const QString& path)
 
 void renameFile(const QString& from, const QString& to)
 {
-    QFile file(from);
-    if (!file.rename(to))
-        throw Failure(from + " -> " + to, file.errorString());
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    // Never a copy in place of the rename, which would write through a link that holds the name.
+    int cause = ::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0 ? 0 : errno;
+    // Some file systems, network shares among them, cannot refuse to replace: a second name is as safe, and where
+    // even that is missing the look just before the rename has to do.
+    if (cause == EINVAL || cause == ENOSYS) {
+        cause = ::link(source, target) == 0 ? 0 : errno;
+        if (cause == 0) {
+            ::unlink(source);
+        } else if (cause != EEXIST && cause != ENOENT) {
+            struct stat status = {};
+            cause = ::lstat(target, &status) == 0 ? EEXIST : ::rename(source, target) == 0 ? 0 : errno;
+        }
+    }
+    if (cause != 0) {
+        const QString message = from + " -> " + to + ": " + qt_error_string(cause);
+        // What holds the name is told by what it is; a link there holds it itself.
+        struct stat status = {};
+        if (cause == EEXIST && ::lstat(target, &status) == 0) {
+            if (const auto reason = refusalOf(status.st_mode))
+                throw FileWriteRefused(to, *reason, message);
+        }
+        throw Failure(message);
+    }
     syncFolderOf(to);
 }
 

@@ -30,7 +30,8 @@ public:
 /// A file that readFile() would not read, and why.
 class FileRefused : public FileReadFailure {
 public:
-    enum class Reason { TooLarge, Device, Fifo, Socket, Folder };
+    /// Link: a symbolic link where none is followed. File: a regular file where a folder belongs.
+    enum class Reason { TooLarge, Device, Fifo, Socket, Folder, Link, File };
 
     FileRefused(const QString& path, Reason reason, qint64 size = 0, qint64 limit = 0);
 
@@ -43,11 +44,24 @@ public:
 /// What a file of this kind (the mode of its status) is refused as where a file belongs; nothing for a regular file.
 std::optional<FileRefused::Reason> refusalOf(quint32 mode);
 
-/// A file that writeFileAtomically(), AtomicFile or appendToFile() would not write to, and why: something that is not a
-/// regular file stands there, or where a link leads. Nothing was written and it is left as it was.
+/// A file that writeFileAtomically(), AtomicFile, appendToFile(), renameFile() or a Database would not write to, and
+/// why: something that is not a regular file stands there, or where a link leads. Nothing was written and it is left
+/// as it was.
 class FileWriteRefused : public Failure {
 public:
     FileWriteRefused(const QString& path, FileRefused::Reason reason);
+    /// With `message` in place of the plain "not a regular file", for callers that do not word the refusal.
+    FileWriteRefused(const QString& path, FileRefused::Reason reason, const QString& message);
+
+    QString path;
+    FileRefused::Reason reason;
+};
+
+/// A folder that makeFolder() would not make, since something else has its name: a file, FIFO, socket or device,
+/// there or where a link leads, or a link that leads nowhere. Its message is the system's.
+class FolderRefused : public Failure {
+public:
+    FolderRefused(const QString& path, FileRefused::Reason reason, const QString& message);
 
     QString path;
     FileRefused::Reason reason;
@@ -60,11 +74,13 @@ enum class BeyondLimit { Refuse, Ignore };
 /// folder is refused. A file above `limit` bytes is refused as well, or with BeyondLimit::Ignore read only as far as
 /// `limit`. Throws FileReadFailure.
 QByteArray readFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
-/// Makes one folder, whose parent must exist. One that is there already is fine.
+/// Makes one folder, whose parent must exist. One that is there already, or where a link leads, is fine; anything
+/// else of that name throws FolderRefused.
 void makeFolder(const QString& path);
 /// A file that is not there is fine.
 void removeFile(const QString& path);
-/// Never replaces a file.
+/// Never replaces a file. Whatever holds the name `to` other than a regular file throws FileWriteRefused, with the
+/// system's message.
 void renameFile(const QString& from, const QString& to);
 
 /// What tells a file from another that later takes its name.

@@ -120,8 +120,10 @@ bool DownloadSequences::DownloadDumpList()
 bool DownloadSequences::keepStampedCopies(DateTime start)
 {
     try {
-        for (const char* name : {kImageFileName, kDumpListFileName})
-            renameFile(programFile(name), programFile(name) + formatDate(start, u"yyyymmddhhnnss"));
+        for (const char* name : {kImageFileName, kDumpListFileName}) {
+            const QString stamped = programFile(name) + formatDate(start, u"yyyymmddhhnnss");
+            writingOwnFiles([&] { renameFile(programFile(name), stamped); });
+        }
         return true;
     } catch (const Failure& failure) {
         showProblem(GetResString(Text::CopiesNotKept, failure.message()));

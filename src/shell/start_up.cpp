@@ -12,6 +12,16 @@ namespace {
 
 constexpr char kLockFileName[] = "KT410.LCK";
 
+/// Without the control characters (C0, DEL and C1), which another holder's file may hold and a box cannot show.
+QString printableText(QString text)
+{
+    text.removeIf([](QChar character) {
+        const char16_t code = character.unicode();
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    });
+    return text;
+}
+
 /// The two lines of a lock file, or as much of them as can be read.
 QString inUseMessage(const QString& lockPath)
 {
@@ -22,8 +32,8 @@ QString inUseMessage(const QString& lockPath)
         content = readOwnFile(lockPath, kEnough, BeyondLimit::Ignore);
     } catch (const Failure&) {
     }
-    const QStringList lines = QString::fromLocal8Bit(content).remove(u'\r').split(u'\n');
-    return GetResString(Text::DatabaseInUse, lines.value(0), lines.value(1));
+    const QStringList lines = QString::fromLocal8Bit(content).split(u'\n');
+    return GetResString(Text::DatabaseInUse, printableText(lines.value(0)), printableText(lines.value(1)));
 }
 
 } // namespace
@@ -68,7 +78,7 @@ void ProgramFiles::OpenDatabase()
     // The one form of the folder for every file in it: the database's own layer reads a ".." past the root otherwise
     // than the system does.
     const QString folder = cleanAbsolutePath(mRun.gProgramFolder, normalizedPath(named));
-    makeFolder(folder);
+    writingOwnFiles([&] { makeFolder(folder); });
 
     // The lock comes first, so that two copies never make the database at once.
     const QString lockPath = joinPath(folder, kLockFileName);
@@ -79,7 +89,7 @@ void ProgramFiles::OpenDatabase()
 
     const QString trendFolder = joinPath(folder, kTrendFolderName);
     const QString databasePath = joinPath(folder, kDatabaseFileName);
-    makeFolder(trendFolder);
+    writingOwnFiles([&] { makeFolder(trendFolder); });
     CreateLogDatabase(databasePath);
     LogDatabase database(databasePath);
     mRun.gTrendFolder = trendFolder;

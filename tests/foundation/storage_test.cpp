@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -62,6 +64,53 @@ TEST(SchemaTest, AnotherFileOfThatNameIsRefusedAndLeftAlone)
     }
 }
 
+TEST(SchemaTest, ADatabaseOrAFileBesideItThatIsNoFileIsRefusedByWhatItIsAndNeverOpened)
+{
+    const ScopedHangGuard hang;
+    const auto statusOf = [](const QString& path) {
+        struct stat status = {};
+        ::lstat(QFile::encodeName(path), &status);
+        return std::tuple(status.st_mode, status.st_ino, status.st_rdev);
+    };
+    // SQLite follows the links of the database's own name, but none at the files beside it.
+    std::vector<NonFile> beside = nonFiles();
+    beside.push_back({"link to a file",
+                      [](const QString& path) {
+                          writeFileAtomically(QFileInfo(path).dir().filePath("letter"), "somebody's letter");
+                          return QFile::link("letter", path);
+                      },
+                      "", true});
+    for (const QString name : {"", "-journal", "-wal", "-shm"}) {
+        for (const NonFile& node : name.isEmpty() ? nonFiles() : beside) {
+            SCOPED_TRACE((kDatabaseFileName + name + ", " + node.name).toStdString());
+            const QTemporaryDir folder;
+            const QString database = folder.filePath(kDatabaseFileName);
+            const QString at = database + name;
+            if (!name.isEmpty())
+                CreateLogDatabase(database);
+            if (!node.make(at))
+                continue;
+            const QString cause = !name.isEmpty() && node.link ? "it is a symbolic link, not a file" : node.cause;
+            const auto refusal = testing::ThrowsMessage<Failure>(testing::StrEq((at + ": " + cause).toStdString()));
+            const auto before = statusOf(at);
+            const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+            const FolderEvents events(folder.path());
+
+            EXPECT_THAT([&] { openLogDatabase(database); }, refusal);
+            EXPECT_THAT([&] { CreateLogDatabase(database); }, refusal);
+            if (!name.isEmpty()) {
+                // Nor is a new database made beside it.
+                removeFile(database);
+                EXPECT_THAT([&] { CreateLogDatabase(database); }, refusal);
+                EXPECT_FALSE(QFileInfo::exists(database));
+            }
+            EXPECT_EQ(statusOf(at), before);
+            EXPECT_THAT(events.read(), testing::Not(testing::Contains("closed " + QFileInfo(at).fileName())));
+            EXPECT_THAT(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), testing::IsSubsetOf(entries));
+        }
+    }
+}
+
 TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
 {
     const auto noDatabase = failsWith(Text::NoLogDatabase);
@@ -115,6 +164,13 @@ TEST(LogDatabaseTest, AFilePutInItsPlaceIsCheckedAsAtTheStartAndThenRead)
 
     writeFileAtomically(path, readFile(empty, 1 << 20));
     EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Power_Event")->integer("n"), 0);
+
+    // What stands beside the new file is looked at as well, before it is opened.
+    const ScopedHangGuard hang;
+    writeFileAtomically(path, readFile(empty, 1 << 20));
+    ::mkfifo(QFile::encodeName(path + "-journal"), 0600);
+    EXPECT_THAT([&] { logs.connection(); }, testing::ThrowsMessage<Failure>(testing::StrEq(
+                                                (path + "-journal: " + GetResString(Text::FileIsFifo)).toStdString())));
 }
 
 TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)

@@ -172,6 +172,56 @@ TEST(FilesTest, RenamingNeverReplacesAndFoldersAreMadeOneLevelDeep)
     EXPECT_THROW(makeFolder(folder.filePath("a")), Failure);
 }
 
+TEST(FilesTest, WhatHoldsTheNameOfAFolderOrOfARenamedFileIsToldByItsKindAndLeftAlone)
+{
+    using enum FileRefused::Reason;
+    const QTemporaryDir folder;
+    const auto at = [&](const QString& name) { return folder.filePath(name); };
+    writeFileAtomically(at("file"), "x");
+    writeFileAtomically(at("source"), "source");
+    ::mkfifo(QFile::encodeName(at("fifo")), 0600);
+    makeSocket(at("socket"));
+    makeFolder(at("folder"));
+    QFile::link("file", at("link to a file"));
+    QFile::link("fifo", at("link to a FIFO"));
+    QFile::link("folder", at("link to a folder"));
+    QFile::link("missing", at("link to nothing"));
+    const bool device = ownsTestDevice() && makeDevice(at("device"));
+
+    // A folder is used through a link, so that is what tells; a link that leads nowhere is no folder.
+    std::vector<std::pair<QString, FileRefused::Reason>> folders = {
+        {"file", File},           {"fifo", Fifo},           {"socket", Socket},
+        {"link to a file", File}, {"link to a FIFO", Fifo}, {"link to nothing", Link}};
+    // A rename never goes through a link: the link itself holds the name.
+    std::vector<std::pair<QString, FileRefused::Reason>> renames = {
+        {"folder", Folder}, {"fifo", Fifo}, {"socket", Socket}, {"link to a folder", Link}, {"link to nothing", Link}};
+    if (device) {
+        folders.push_back({"device", Device});
+        renames.push_back({"device", Device});
+    }
+    for (const auto& [name, reason] : folders) {
+        SCOPED_TRACE("folder at " + name.toStdString());
+        const auto before = statusOf(at(name));
+        EXPECT_THAT([&] { makeFolder(at(name)); },
+                    testing::Throws<FolderRefused>(testing::AllOf(testing::Field(&FolderRefused::reason, reason),
+                                                                  testing::Field(&FolderRefused::path, at(name)))));
+        EXPECT_EQ(statusOf(at(name)), before);
+    }
+    for (const auto& [name, reason] : renames) {
+        SCOPED_TRACE("rename onto " + name.toStdString());
+        const auto before = statusOf(at(name));
+        EXPECT_THAT(
+            [&] { renameFile(at("source"), at(name)); },
+            testing::Throws<FileWriteRefused>(testing::AllOf(testing::Field(&FileWriteRefused::reason, reason),
+                                                             testing::Field(&FileWriteRefused::path, at(name)))));
+        EXPECT_EQ(statusOf(at(name)), before);
+        EXPECT_EQ(readFile(at("source")), "source");
+    }
+    EXPECT_NO_THROW(makeFolder(at("link to a folder")));
+    EXPECT_FALSE(QFileInfo::exists(at("missing")));
+    EXPECT_EQ(readFile(at("file")), "x");
+}
+
 TEST(FilesTest, ReadsOnlyRegularFilesAndNoMoreThanTheLimit)
 {
     const QTemporaryDir folder;
@@ -210,6 +260,25 @@ TEST(FileLockTest, OnlyTheOpenHandleHolds)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(FileLock::tryLock(path));
     EXPECT_THROW(FileLock::tryLock(folder.filePath("missing/a.LCK")), Failure);
+}
+
+TEST(FileLockTest, NeverGoesThroughALink)
+{
+    const QTemporaryDir folder;
+    const auto at = [&](const QString& name) { return folder.filePath(name); };
+    writeFileAtomically(at("letter"), "somebody's letter");
+    ::mkfifo(QFile::encodeName(at("fifo")), 0600);
+    for (const char* target : {"letter", "fifo", "missing"}) {
+        SCOPED_TRACE(target);
+        const QString lock = at(QString("to ") + target + ".LCK");
+        QFile::link(target, lock);
+        EXPECT_THAT(
+            [&] { FileLock::tryLock(lock, "holder"); },
+            testing::Throws<FileWriteRefused>(testing::Field(&FileWriteRefused::reason, FileRefused::Reason::Link)));
+        EXPECT_TRUE(QFileInfo(lock).isSymLink());
+    }
+    EXPECT_EQ(readFile(at("letter")), "somebody's letter");
+    EXPECT_FALSE(QFileInfo::exists(at("missing")));
 }
 
 } // namespace

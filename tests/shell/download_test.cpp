@@ -707,6 +707,25 @@ TEST(AutomaticRunImage, StoresWhatArrivedThoughTheFileChangesOnceItIsWritten)
     }
 }
 
+TEST_F(AutomaticRun, AStampedNameThatAFolderHoldsIsToldByWhatHoldsItAndNothingIsCleared)
+{
+    // The run's time stamp lies between the clock's start and the request for the dump list; a folder takes every
+    // name of that span.
+    at("EF,R,", 1, [this] {
+        for (DateTime second = clock.start; second <= clock.now().addSecs(1); second = second.addSecs(1))
+            makeFolder(path(kImageFileName + formatDate(second, u"yyyymmddhhnnss")));
+    });
+    open();
+    waitForEndOfRun();
+
+    const QRegularExpression cause("/KT410\\.DAT[0-9]{14}: it is a folder, not a file$");
+    EXPECT_THAT(screenLog(LogColor::Red),
+                Contains(testing::Truly([&](const QString& line) { return cause.match(line).hasMatch(); })))
+        << qPrintable(screenLog().join('\n'));
+    EXPECT_EQ(simulator.instrument.clearCount, 0);
+    EXPECT_TRUE(QFileInfo(path(kImageFileName)).isFile());
+}
+
 TEST_F(AutomaticRun, WithoutItsOptionsOnlyDownloadsAndServesTheNextInstrument)
 {
     settings.gAutoDataRemoval = settings.gAutoTerminate = run.gDumpListMode = false;

@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -72,6 +74,39 @@ TEST(Program, EndsWithAFailureWhenTheSettingsCouldNotBeSaved)
     EXPECT_EQ(unattended.simulator.instrument.clearCount, 1);
     EXPECT_THAT(QString::fromLocal8Bit(readFile(unattended.workspace.path("SerialLog.log"))),
                 HasText("The settings could not be saved."));
+}
+
+TEST(Program, OpensItsWindowWithoutADatabaseBesideWhichAFifoStands)
+{
+    const Workspace workspace;
+    const QString journal = workspace.path("KT410.mdb-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal), 0600), 0);
+    struct stat before = {};
+    ::lstat(QFile::encodeName(journal), &before);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", workspace.folder.path());
+    environment.insert("KT410_IRDA_PORT", "");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(workspace.folder.path());
+    program.start(PROGRAM_PATH);
+    // The window has come once it stands by, after it has told what went wrong at the start; it then waits for
+    // somebody to close the box.
+    const auto serialLog = [&] { return QString::fromUtf8(readFile(workspace.path(kSerialLogFileName))); };
+    SystemClock clock;
+    EXPECT_TRUE(clock.waitFor(
+        [&] { return QFileInfo::exists(workspace.path(kSerialLogFileName)) && serialLog().contains("Standby"); },
+        std::chrono::milliseconds(kPatienceMs)));
+    program.kill();
+    program.waitForFinished();
+
+    EXPECT_THAT(serialLog(), HasText("The log database cannot be used"));
+    EXPECT_THAT(serialLog(), HasText(journal + ": it is a FIFO, not a file"));
+    struct stat after = {};
+    ::lstat(QFile::encodeName(journal), &after);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 } // namespace

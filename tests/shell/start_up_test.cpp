@@ -9,15 +9,23 @@
 
 #include <QDirIterator>
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kt410 {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// What stands at a path, to see that it is left as it was: its kind, its inode and what a device it is.
+std::tuple<quint32, quint64, quint64> statusOf(const QString& path)
+{
+    struct stat status = {};
+    ::lstat(QFile::encodeName(path), &status);
+    return {quint32(status.st_mode), quint64(status.st_ino), quint64(status.st_rdev)};
+}
 
 /// How many handles of this process are open on the file at `path`.
 int openHandles(const QString& path)
@@ -28,35 +36,6 @@ int openHandles(const QString& path)
         count += QFileInfo(handles.next()).symLinkTarget() == file;
     return count;
 }
-
-/// The files of a folder that are closed or deleted, as "closed NAME" and "deleted NAME", in the order that it
-/// happens.
-class FolderEvents {
-public:
-    explicit FolderEvents(const QString& folder) : mHandle(inotify_init1(IN_NONBLOCK))
-    {
-        EXPECT_GE(inotify_add_watch(mHandle, QFile::encodeName(folder), IN_CLOSE | IN_DELETE), 0);
-    }
-    ~FolderEvents() { ::close(mHandle); }
-
-    QStringList read() const
-    {
-        QStringList events;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t length; (length = ::read(mHandle, buffer, sizeof buffer)) > 0;) {
-            for (const char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                const QString name = QFile::decodeName(event->len ? event->name : "");
-                events += ((event->mask & IN_DELETE) ? "deleted " : "closed ") + name;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return events;
-    }
-
-private:
-    int mHandle;
-};
 
 TEST(CommandLine, FindsTheSwitchesButNeverInsideTheFolder)
 {
@@ -221,6 +200,102 @@ TEST_F(StartUp, ALockFileThatIsNoFileIsRefusedByWhatItIsAndLeftAlone)
         EXPECT_EQ(statusOf(), before);
         EXPECT_FALSE(exists(lock.name + QString("/KT410.mdb")));
     }
+}
+
+TEST_F(StartUp, ALinkAtTheLockIsToldAsALinkAndNothingIsWrittenThroughIt)
+{
+    writeFileAtomically(path("letter"), "somebody's letter");
+    ::mkfifo(QFile::encodeName(path("pipe")), 0600);
+    for (const char* target : {"letter", "pipe", "missing"}) {
+        SCOPED_TRACE(target);
+        run.gBaseFolderArg = QString("to ") + target;
+        makeFolder(path(run.gBaseFolderArg));
+        const QString lockPath = path(run.gBaseFolderArg + "/KT410.LCK");
+        QFile::link(QString("../") + target, lockPath);
+        {
+            const ProgramFiles files(settings, run, database);
+            EXPECT_THAT(files.problems(), ElementsAre(HasText(lockPath + ": it is a symbolic link, not a file")));
+            EXPECT_FALSE(database.available());
+        }
+        EXPECT_TRUE(QFileInfo(lockPath).isSymLink());
+        EXPECT_FALSE(exists(run.gBaseFolderArg + "/KT410.mdb"));
+    }
+    EXPECT_EQ(readFile(path("letter")), "somebody's letter");
+    EXPECT_FALSE(exists("missing"));
+}
+
+TEST_F(StartUp, AFolderSwitchThatNamesNoFolderIsToldByWhatItNames)
+{
+    writeFileAtomically(path("letter"), "somebody's letter");
+    const auto link = [](const char* target) {
+        return [target](const QString& at) { return QFile::link(target, at); };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* cause;
+    } cases[] = {
+        {"file", [](const QString& at) { return QFile::copy(QFileInfo(at).dir().filePath("letter"), at); },
+         "it is a file, not a folder"},
+        {"FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at), 0600) == 0; },
+         "it is a FIFO, not a folder"},
+        {"socket",
+         [](const QString& at) {
+             makeSocket(at);
+             return true;
+         },
+         "it is a socket, not a folder"},
+        {"device", makeDevice, "it is a device, not a folder"},
+        {"link to a file", link("letter"), "it is a file, not a folder"},
+        {"link to nothing", link("missing"), "it is a symbolic link that leads nowhere, not a folder"},
+    };
+    for (const auto& named : cases) {
+        SCOPED_TRACE(named.name);
+        const QString at = path(named.name);
+        if (!named.make(at))
+            continue;
+        const auto before = statusOf(at);
+        applyCommandLine(run, {"-D:" + QString(named.name)});
+        {
+            const ProgramFiles files(settings, run, database);
+            EXPECT_THAT(files.problems(), ElementsAre(AllOf(HasText("The log database cannot be used"),
+                                                            HasText(at + ": " + named.cause))));
+            EXPECT_FALSE(database.available());
+        }
+        EXPECT_EQ(statusOf(at), before);
+    }
+    EXPECT_EQ(readFile(path("letter")), "somebody's letter");
+    EXPECT_FALSE(exists("missing"));
+}
+
+TEST_F(StartUp, ADatabaseThatIsNoFileIsToldByWhatItIsAndTheRunGoesOn)
+{
+    const ScopedHangGuard hang;
+    for (const NonFile& node : nonFiles()) {
+        SCOPED_TRACE(node.name);
+        run.gBaseFolderArg = node.name;
+        makeFolder(path(node.name));
+        const QString at = path(node.name + QString("/KT410.mdb"));
+        if (!node.make(at))
+            continue;
+        const auto before = statusOf(at);
+        {
+            const ProgramFiles files(settings, run, database);
+            EXPECT_THAT(files.problems(), ElementsAre(AllOf(HasText("The log database cannot be used"),
+                                                            HasText(at + ": " + node.cause))));
+            EXPECT_FALSE(database.available());
+        }
+        EXPECT_EQ(statusOf(at), before);
+    }
+}
+
+TEST_F(StartUp, AHoldersNamesAreShownWithoutTheirControlCharacters)
+{
+    const auto holder =
+        FileLock::tryLock(path("KT410.LCK"), "PLANT\x01-7\x1b\r\nk\x7fi\xc2\x85m\t \xe3\x81\x95\xe3\x82\x93\r\n");
+    EXPECT_THAT(
+        [&] { ProgramFiles(settings, run, database); },
+        testing::ThrowsMessage<DatabaseInUse>(testing::StrEq("A data base is being used for kim さん on PLANT-7.")));
 }
 
 TEST_F(StartUp, AHeldLockNamesItsHolderAndNothingIsTouched)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -136,6 +137,31 @@ QString testDevice()
 bool ownsTestDevice()
 {
     return theTestDevice().own;
+}
+
+FolderEvents::FolderEvents(const QString& folder) : mHandle(inotify_init1(IN_NONBLOCK))
+{
+    EXPECT_GE(inotify_add_watch(mHandle, QFile::encodeName(folder), IN_CLOSE | IN_DELETE), 0);
+}
+
+FolderEvents::~FolderEvents()
+{
+    ::close(mHandle);
+}
+
+QStringList FolderEvents::read() const
+{
+    QStringList events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(mHandle, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const QString name = QFile::decodeName(event->len ? event->name : "");
+            events += ((event->mask & IN_DELETE) ? "deleted " : "closed ") + name;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return events;
 }
 
 ScopedHangGuard::ScopedHangGuard()

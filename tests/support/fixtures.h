@@ -113,6 +113,22 @@ bool makeDevice(const QString& path);
 /// Whether `path` itself is still that device.
 bool isTestDevice(const QString& path);
 
+/// The files of a folder that are closed or deleted, as "closed NAME" and "deleted NAME", in the order that it
+/// happens. Every file that was opened is closed, unless the opening still waits.
+class FolderEvents {
+public:
+    explicit FolderEvents(const QString& folder);
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+    ~FolderEvents();
+
+    /// What has happened since the last read.
+    QStringList read() const;
+
+private:
+    int mHandle;
+};
+
 /// A read that would wait for ever ends the test program instead, after this bound.
 class ScopedHangGuard {
 public:
