@@ -148,6 +148,22 @@ QString englishCause(DatabaseRefused::Reason reason, const QString& table)
     return {};
 }
 
+/// The files that SQLite makes beside a database and opens of its own accord.
+constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+/// `name` is the database's as SQLite resolved it.
+void refuseOddSideFiles(const QByteArray& name)
+{
+    struct stat status = {};
+    for (const char* suffix : kSideFileSuffixes) {
+        const QByteArray sideFile = name + suffix;
+        if (::lstat(sideFile, &status) == 0) {
+            if (const auto reason = refusalOf(status.st_mode))
+                throw FileWriteRefused(QFile::decodeName(sideFile), *reason);
+        }
+    }
+}
+
 } // namespace
 
 void stopDeadAfter(StopPoint step)
@@ -187,6 +203,7 @@ struct Database::Connection {
     /// Takes the prepared statement out of `idle` while it runs, so that the same text can be run inside its own walk.
     std::unique_ptr<QSqlQuery> start(const QString& text, const SqlValues& values)
     {
+        refuseOddSideFiles();
         if (transactionLost)
             throw DatabaseRefused(path, DatabaseRefused::Reason::TransactionLost);
         std::unique_ptr<QSqlQuery> query = std::move(idle[text]);
@@ -205,6 +222,14 @@ struct Database::Connection {
         return query;
     }
 
+    /// A statement outside a transaction makes SQLite look for a journal left behind, and open it if there is one. A
+    /// FIFO put there while the program runs would keep it waiting for ever, so the files are looked at again first.
+    void refuseOddSideFiles() const
+    {
+        if (transactionDepth == 0)
+            kt410::refuseOddSideFiles(sideFiles);
+    }
+
     void finish(const QString& text, std::unique_ptr<QSqlQuery> query)
     {
         query->finish();
@@ -212,6 +237,8 @@ struct Database::Connection {
     }
 
     QString path;
+    /// The database's name as SQLite resolved it when it opened the file, after which it names the side files.
+    QByteArray sideFiles;
     QString name;
     QSqlDatabase sql;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> idle;
@@ -234,13 +261,6 @@ DatabaseRefused::DatabaseRefused(const QString& path, Reason reason, const QStri
 {
 }
 
-namespace {
-
-/// The files that SQLite makes beside a database and opens of its own accord.
-constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
-
-} // namespace
-
 QString resolvedDatabasePath(const QString& path)
 {
     constexpr int kMostLinks = 40;
@@ -261,14 +281,7 @@ void refuseOddDatabaseFiles(const QString& path)
         if (const auto reason = refusalOf(status.st_mode))
             throw FileWriteRefused(path, *reason);
     }
-    const QByteArray name = QFile::encodeName(resolvedDatabasePath(path));
-    for (const char* suffix : kSideFileSuffixes) {
-        const QByteArray sideFile = name + suffix;
-        if (::lstat(sideFile, &status) == 0) {
-            if (const auto reason = refusalOf(status.st_mode))
-                throw FileWriteRefused(QFile::decodeName(sideFile), *reason);
-        }
-    }
+    refuseOddSideFiles(QFile::encodeName(resolvedDatabasePath(path)));
 }
 
 Database::Database(const QString& path) : mConnection(std::make_unique<Connection>(path))
@@ -278,6 +291,7 @@ Database::Database(const QString& path) : mConnection(std::make_unique<Connectio
         throw Failure("no database path");
     // Looked at right before SQLite opens them, though something may still take a name in between.
     refuseOddDatabaseFiles(path);
+    mConnection->sideFiles = QFile::encodeName(resolvedDatabasePath(path));
     QSqlDatabase& sql = mConnection->sql;
     sql.setConnectOptions("QSQLITE_OPEN_URI");
     sql.setDatabaseName("file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?mode=rw");
@@ -395,6 +409,7 @@ qint64 Database::nextSeqNo(const QString& table)
 
 qint64 Database::dataVersion()
 {
+    mConnection->refuseOddSideFiles();
     QSqlQuery query(mConnection->sql);
     if (!query.exec("PRAGMA data_version") || !query.next())
         mConnection->fail(query.lastError());

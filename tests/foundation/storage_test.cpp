@@ -173,6 +173,47 @@ TEST(LogDatabaseTest, AFilePutInItsPlaceIsCheckedAsAtTheStartAndThenRead)
                                                 (path + "-journal: " + GetResString(Text::FileIsFifo)).toStdString())));
 }
 
+// SQLite looks for a journal left behind before each statement outside a transaction, and opens one that it finds:
+// a FIFO put there while the program runs would keep it waiting for ever, and it would write into a device.
+TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooksForAJournal)
+{
+    const ScopedHangGuard hang;
+    for (const NonFile& node : nonFiles()) {
+        SCOPED_TRACE(node.name);
+        const Workspace workspace;
+        LogDatabase& logs = workspace.services.database;
+        const std::shared_ptr<Database> held = logs.connection();
+        const quint64 generation = logs.generation();
+        const QString journal = logs.path() + "-journal";
+        if (!node.make(journal))
+            continue;
+        struct stat before = {};
+        ::lstat(QFile::encodeName(journal), &before);
+        const QString cause = node.link ? "it is a symbolic link, not a file" : node.cause;
+        const std::string refusal = (journal + ": " + cause).toStdString();
+
+        // Whether the watch on the folder or the next use finds it first.
+        QCoreApplication::processEvents();
+        EXPECT_THAT([&] { logs.connection(); }, testing::ThrowsMessage<Failure>(testing::StrEq(refusal)));
+        // A connection that somebody kept is held back the same way, for a read and for a write.
+        EXPECT_THROW(held->firstRow("SELECT count(*) AS n FROM Log_head"), Failure);
+        EXPECT_THROW(held->execute("DELETE FROM Log_head"), Failure);
+
+        struct stat after = {};
+        ::lstat(QFile::encodeName(journal), &after);
+        EXPECT_EQ(std::tuple(after.st_mode, after.st_ino), std::tuple(before.st_mode, before.st_ino));
+        if (std::string(node.name) == "device") {
+            EXPECT_TRUE(isTestDevice(journal));
+        }
+
+        // Gone again, it leaves the same file, read as before.
+        QDir().rmdir(journal);
+        QFile::remove(journal);
+        EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Log_head")->integer("n"), 0);
+        EXPECT_EQ(logs.generation(), generation);
+    }
+}
+
 TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
 {
     const Workspace workspace;
