@@ -6,6 +6,9 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <sys/stat.h>
 
 namespace kt410 {
