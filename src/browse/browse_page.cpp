@@ -31,8 +31,16 @@ BrowsePage::BrowsePage(const AppContext& context, QWidget* parent)
     chkOutline->setObjectName("chkOutline");
     chkOutline->setEnabled(false);
     setTabOrder(chkEvent, chkOutline);
-    connect(chkOutline, &QCheckBox::clicked, this, [this](bool condensed) { load(LogRef(shownLog()), condensed); });
+    connect(chkOutline, &QCheckBox::clicked, this, [this](bool condensed) {
+        if (load(LogRef(shownLog()), condensed) == Opening::Replaced)
+            tellIfDropped();
+    });
     connect(chkEvent, &QCheckBox::clicked, chkOutline, &QCheckBox::setDisabled);
+    // Also when a log of a replaced file is dropped.
+    connect(this, &BrowsePane::viewChanged, chkOutline, [this] {
+        if (shownLog().Types == LogKind::None)
+            chkOutline->setEnabled(false);
+    });
 
     connect(otkGraph, &uclOtkGraph::MouseDown, this,
             [this](Qt::MouseButton, QPointF position) { otkGraph_MouseDown(position); });
@@ -43,13 +51,16 @@ BrowsePage::BrowsePage(const AppContext& context, QWidget* parent)
 
 bool BrowsePage::BrowseData(const LogRef& log)
 {
-    return load(log, !mContext.settings.gCompletelyView);
+    const Opening opening = load(log, !mContext.settings.gCompletelyView);
+    if (opening == Opening::NotAsShown || opening == Opening::Replaced)
+        emit logRefused(opening == Opening::Replaced);
+    return opening == Opening::Opened;
 }
 
-bool BrowsePage::load(const LogRef& log, bool condensed)
+BrowsePane::Opening BrowsePage::load(const LogRef& log, bool condensed)
 {
     mLoading.gCondensedView = condensed;
-    const bool shown = showLog(log);
+    const Opening shown = showLog(log);
     const bool intervalTrend = shownLog().Types == LogKind::IntervalTrend;
     chkOutline->setEnabled(intervalTrend);
     if (intervalTrend) {
@@ -126,6 +137,8 @@ void BrowsePage::follow(DateTime eventTime)
 {
     otkGraph->unsetCursor();
     vfgBrowse->viewport()->unsetCursor();
+    if (dropIfReplaced(Text::LogDropped))
+        return;
     std::optional<TrendSelection> found;
     try {
         const OverridePointer hourglass;
@@ -133,16 +146,24 @@ void BrowsePage::follow(DateTime eventTime)
         Database& database = *connection;
         found =
             SearchTrendSample(database, mContext.settings, shownLog(), shownLog().record->header.SerialNo, eventTime);
+    } catch (const DatabaseReplaced&) {
+        showNothing();
+        tellIfDropped();
+        return;
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
         return;
     }
-    if (found) {
-        emit trendFound(*found);
-    } else {
+    if (!found) {
         mContext.dialogs.message(this, GetResString(Text::TrendNotFound), GetResString(Text::TrendSearchTitle),
                                  MessageIcon::Information);
+        return;
     }
+    emit trendFound(*found);
+    // A replacement found while the Data View window was open has been told there; one found as it was about to
+    // open, which kept it shut, is told here.
+    if (!dropIfReplaced(Text::LogDropped))
+        mShown.tellOnce();
 }
 
 } // namespace kt410

@@ -19,6 +19,9 @@ public:
 
 signals:
     void trendFound(const kt410::TrendSelection& trend);
+    /// The log that the Detail command named is no longer in the file as it was listed (which has been told), or was
+    /// listed from a file that has been replaced since (which has not).
+    void logRefused(bool replaced);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +34,7 @@ private:
         DateTime time;
     };
 
-    bool load(const LogRef& log, bool condensed);
+    Opening load(const LogRef& log, bool condensed);
     Target markAt(QPointF position) const;
     Target cellAt(QPoint position) const;
     void otkGraph_MouseDown(QPointF position);

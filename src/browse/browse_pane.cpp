@@ -25,21 +25,37 @@ Control* named(Control* control, const QString& name)
 } // namespace
 
 BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* parent)
-    : Frame(parent), mContext(context), mStyle(std::move(style)), mViews(new QButtonGroup(this))
+    : Frame(parent), mContext(context),
+      // What is shown stays true to the file that it was read from, but its keys must not reach another.
+      mShown(context.services.database, this, [this] { dropIfReplaced(Text::LogDropped); }), mStyle(std::move(style)),
+      mViews(new QButtonGroup(this))
 {
     setBoldCaption(true);
     createControls();
     resetSwitches({});
     connectControls();
     showNothing();
-    // What is shown stays true to the file that it was read from, but its keys must not reach another.
-    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedLog(); });
 }
 
-void BrowsePane::dropReplacedLog()
+bool BrowsePane::dropIfReplaced(Text why)
 {
-    if (mContext.services.database.replacedSince(mBrowseDatas.generation))
-        showNothing();
+    if (!mShown.replaced())
+        return false;
+    showNothing();
+    tellIfDropped(why);
+    return true;
+}
+
+void BrowsePane::tellIfDropped(Text why)
+{
+    if (!isVisible()) {
+        mShown.tellOnce();
+        return;
+    }
+    if (isInView(this) && mShown.tellOnce()) {
+        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
+                                 GetResString(Text::DataView), MessageIcon::Warning);
+    }
 }
 
 /// In the order in which the Tab key visits them.
@@ -115,7 +131,7 @@ void BrowsePane::resetSwitches(const BrowseSwitches& switches)
     mFileType = {};
 }
 
-bool BrowsePane::showLog(const LogRef& log)
+BrowsePane::Opening BrowsePane::showLog(const LogRef& log)
 {
     // A window that has yet to open cannot carry a message box.
     QWidget* const asker = window()->isVisible() ? this : window()->parentWidget();
@@ -127,21 +143,27 @@ bool BrowsePane::showLog(const LogRef& log)
             loaded = BrowseDatasType::load(mContext.run, mContext.services, log, mLoading);
         if (loaded)
             table = browseTable(mContext.services.database, *loaded, tableOptions());
+    } catch (const DatabaseReplaced&) {
+        showNothing();
+        return Opening::Replaced;
     } catch (const Failure& failure) {
         showNothing();
         mContext.dialogs.error(asker, GetResString(Text::LogOpenFailed, failure.message()));
-        return false;
+        return Opening::Failed;
     }
     if (!loaded) {
         showNothing();
         // A log that the list still names may have been deleted from outside.
-        mContext.dialogs.message(asker,
-                                 GetResString(findLogKind(log.Types) ? Text::LogNoLongerStored : Text::NoViewData),
+        const bool known = findLogKind(log.Types) != nullptr;
+        mContext.dialogs.message(asker, GetResString(known ? Text::LogNoLongerStored : Text::NoViewData),
                                  GetResString(Text::NoViewDataTitle), MessageIcon::Information);
-        return false;
+        return known ? Opening::NotAsShown : Opening::Failed;
     }
 
     mBrowseDatas = *loaded;
+    mShown.read();
+    // Whoever chose this log has told a replacement that dropped the one before.
+    mShown.tellOnce();
     const LogKind shownAs = isIntervalSampled() ? LogKind::IntervalTrend : log.Types;
     setTitle(GetResString(Text::DataView) + u'(' + GetResString(findLogKind(shownAs)->caption) + u')');
     mViewBuilt = false;
@@ -149,12 +171,13 @@ bool BrowsePane::showLog(const LogRef& log)
     enableControls();
     ShowBrowseData(std::move(table));
     showChosenView();
-    return true;
+    return Opening::Opened;
 }
 
 void BrowsePane::showNothing()
 {
     mBrowseDatas = {};
+    mShown.clear();
     setTitle(GetResString(Text::DataView));
     otkGraph->model() = {};
     mViewBuilt = false;

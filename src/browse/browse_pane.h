@@ -61,10 +61,22 @@ public:
     /// Of cmdBrowse.
     enum Command { PrintCommand, CopyCommand, ExportCommand, SummaryCommand, ReturnCommand };
 
+    /// What became of a log that was to be shown.
+    enum class Opening {
+        Opened,
+        /// Told why.
+        Failed,
+        /// No longer in the file as it was listed, or not there at all. Told.
+        NotAsShown,
+        /// Listed from a file that has been replaced since. Left for the caller to tell.
+        Replaced,
+    };
+
     BrowsePane(const AppContext& context, BrowseStyle style, QWidget* parent = nullptr);
 
-    /// Loads a log and shows it. If it cannot, it says why and shows none.
-    bool showLog(const LogRef& log);
+    /// Loads a log and shows it. If it cannot, it shows none.
+    Opening showLog(const LogRef& log);
+    /// Whatever was shown, and whatever was dropped of a replaced file and not yet told, is left.
     void showNothing();
     const BrowseDatasType& shownLog() const { return mBrowseDatas; }
     /// Whether the log was recorded by interval sampling, as an alarm trend may be too.
@@ -89,11 +101,22 @@ protected:
     void changeEvent(QEvent* event) override;
 
     virtual void Form_Resize();
+
+    /// Drops the log shown if it was read from a file that has been replaced since, and then says so with `why`, as
+    /// tellIfDropped() does. Whether it dropped it.
+    bool dropIfReplaced(Text why);
+    /// Says once, with `why`, that the log shown was dropped as one of a file replaced since, if that has yet to be
+    /// said and the user sees the pane. Under a window that the pane has opened (a printer's dialog, the Data View
+    /// window) it is left for the end of that command; out of view it is left unsaid, as the pane is opened again only
+    /// on a log that is chosen anew, by a view that says it.
+    void tellIfDropped(Text why = Text::LogDropped);
     /// In twips. The control gets more than `designWidth` where its caption needs it.
     static void placeCaptioned(QWidget* control, double left, double top, double designWidth);
 
     const AppContext mContext;
     TrendOptions mLoading;
+    /// Of the log shown.
+    LogDatabase::Shown mShown;
 
     std::array<QRadioButton*, 2> optBrowse;
     QCheckBox* chkEvent;
@@ -123,7 +146,6 @@ private:
     void chkBrowse_Click(int index);
     void chkEvent_Click();
     void cmbBrowse_Click();
-    void dropReplacedLog();
 
     void cmdBrowse_Click(Command command);
     void print();
@@ -152,7 +174,8 @@ private:
     QString mLastExportFile;
     /// What the file type of the last export has chosen. A copy follows it too.
     SampleTextFormat mFileType;
-    std::shared_ptr<const LogDatabase::Notice> mReplaced;
+    /// Whether the print that the pane asked for last was refused as one of a replaced file.
+    bool mPrintRefused = false;
 };
 
 } // namespace kt410

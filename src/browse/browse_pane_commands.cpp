@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPointer>
 
 namespace kt410 {
 namespace {
@@ -39,6 +40,9 @@ void BrowsePane::cmdBrowse_Click(Command command)
 
 void BrowsePane::print()
 {
+    if (dropIfReplaced(Text::ReplacedNotPrinted))
+        return;
+    mPrintRefused = false;
     emit printRequested({.DataType = mBrowseDatas.Types,
                          .PrintType = isChosen(GraphView),
                          .SeqNo = mBrowseDatas.SeqNo,
@@ -46,7 +50,16 @@ void BrowsePane::print()
                          .generation = mBrowseDatas.generation,
                          .shown = mBrowseDatas.shown,
                          .record = mBrowseDatas.record,
-                         .table = vfgBrowse->sharedTable()});
+                         .table = vfgBrowse->sharedTable(),
+                         .whenReplaced = [pane = QPointer<BrowsePane>(this)] {
+                             if (pane)
+                                 pane->mPrintRefused = true;
+                         }});
+    // The printer's dialogs may have been open when the file was found replaced.
+    const bool refused = std::exchange(mPrintRefused, false);
+    if (refused)
+        showNothing();
+    tellIfDropped(refused ? Text::ReplacedNotPrinted : Text::LogDropped);
 }
 
 void BrowsePane::copy()
@@ -106,6 +119,8 @@ void BrowsePane::exportAs(const QString& defaultName, Text filter, const std::fu
                                     [&](const FileChoice& choice) { return contents(choice.filterIndex); });
     if (written)
         mLastExportFile = written->path;
+    // Its dialogs may have been open when the file was found replaced.
+    tellIfDropped();
 }
 
 Text BrowsePane::textFilter() const

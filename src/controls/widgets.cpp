@@ -30,6 +30,12 @@ void CopyFont(QWidget* target, const FontSetting& source)
     target->setFont(toFont(source));
 }
 
+bool isInView(const QWidget* widget)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget->isVisible() && (!modal || modal == widget->window());
+}
+
 void centerOnScreen(QWidget* window)
 {
     const QRect screen = window->screen()->availableGeometry();

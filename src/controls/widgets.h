@@ -15,6 +15,9 @@ void CopyFont(QWidget* target, const FontSetting& source);
 
 void centerOnScreen(QWidget* window);
 
+/// Whether the user sees the widget and can act on it: it is shown, and no modal window but its own is open.
+bool isInView(const QWidget* widget);
+
 /// The width in twips that a label needs for `characters` of the widest capital in its font, with its frame and
 /// indent: a field of that many characters then never cuts its value, whatever the font.
 double widthForCharacters(const QLabel* label, int characters);

@@ -65,7 +65,7 @@ void frmIntermittence::Form_Load(const BrowseSwitches& switches)
 bool frmIntermittence::LoadTrend(const LogRef& trend)
 {
     if (trend.Types == LogKind::IntervalTrend || trend.Types == LogKind::AlarmTrend)
-        return fraMenu->showLog(trend);
+        return fraMenu->showLog(trend) == BrowsePane::Opening::Opened;
     fraMenu->showNothing();
     return true;
 }

@@ -254,10 +254,17 @@ bool LogDatabase::Shown::replaced() const
 
 void LogDatabase::Shown::read()
 {
-    mGeneration = mDatabase->generation();
-    if (mLastRead != 0 && mLastRead != mGeneration)
+    const quint64 now = mDatabase->generation();
+    if (mGeneration != 0 && mGeneration != now)
         mUntold = true;
-    mLastRead = mGeneration;
+    mGeneration = now;
+}
+
+void LogDatabase::Shown::clear()
+{
+    if (replaced())
+        mUntold = true;
+    mGeneration = 0;
 }
 
 } // namespace kt410

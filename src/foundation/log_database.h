@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QObject;
 
@@ -81,8 +82,9 @@ public:
     [[nodiscard]] std::shared_ptr<const Notice> whenReplaced(QObject* receiver, Notice notice);
 
     /// What a view shows of the log database: the generation that it was read through, and whether the view has yet
-    /// to say that it was read again from a file put in place of the one before. Every view keeps one and makes the
-    /// same calls: look with replaced(), read through connection(), then read() and, when tellOnce() says so, tell.
+    /// to say that what it held was read from a file that has since been replaced. Every view keeps one and makes the
+    /// same calls: look with replaced(), read through connection(), then read() and, when tellOnce() says so, tell. A
+    /// view that drops what it holds calls clear(), and tells too when tellOnce() says so.
     class Shown {
     public:
         /// Runs `notice` on `receiver` as whenReplaced() does, for as long as this lives.
@@ -92,11 +94,13 @@ public:
         quint64 generation() const { return mGeneration; }
         /// Looks at the file: whether what the view holds was read from a file that has been replaced since.
         bool replaced() const;
-        /// The view now holds what the current connection has given. Read from another file than what it held
-        /// before, the replacement is left to be told.
+        /// The view now holds what the current connection has given. If it held until now what it had read from a
+        /// file replaced since, the replacement is left to be told.
         void read();
-        /// The view holds nothing read; a replacement yet to be told stays so.
-        void clear() { mGeneration = 0; }
+        /// The view holds nothing read. Looks at the file first: if what it held was read from a file replaced since,
+        /// the replacement is left to be told. A view that held nothing, or only what is still true of the file, has
+        /// nothing to tell.
+        void clear();
         /// Whether the view is to say that the file was replaced; from now on not, until the next replacement.
         bool tellOnce() { return std::exchange(mUntold, false); }
 
@@ -104,8 +108,6 @@ public:
         LogDatabase* mDatabase;
         std::shared_ptr<const Notice> mNotice;
         quint64 mGeneration = 0;
-        /// Of the last thing read, whether the view has cleared it since or not.
-        quint64 mLastRead = 0;
         bool mUntold = false;
     };
 

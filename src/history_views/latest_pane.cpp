@@ -13,7 +13,8 @@ namespace kt410 {
 
 LatestPane::LatestPane(const Description& description, AppContext context, DeletionGate gate, QWidget* parent)
     : Frame(parent, GetResString(description.caption)), mDescription(description), mContext(context),
-      mGate(std::move(gate)), mViews(new QButtonGroup(this))
+      mGate(std::move(gate)), mShown(context.services.database, this, [this] { dropReplacedRows(); }),
+      mViews(new QButtonGroup(this))
 {
     const auto& names = description.names;
     setObjectName(names.frame);
@@ -31,9 +32,7 @@ LatestPane::LatestPane(const Description& description, AppContext context, Delet
 
     mPrint = new Button(this, GetResString(Text::Print));
     mPrint->setObjectName(names.print);
-    connect(mPrint, &Button::clicked, this, [this] {
-        emit printRequested({.DataType = mDescription.report, .PrintType = false, .table = mGrid->sharedTable()});
-    });
+    connect(mPrint, &Button::clicked, this, &LatestPane::print);
 
     mGrid = new Grid(this);
     mGrid->setObjectName(names.grid);
@@ -44,24 +43,19 @@ LatestPane::LatestPane(const Description& description, AppContext context, Delet
     mMenu = new QMenu(this);
     mMenu->setObjectName(names.menu);
     mMenu->addAction("Delete", this, &LatestPane::deleteCurrentRow)->setObjectName(names.deleteItem);
-
-    mReplaced = mContext.services.database.whenReplaced(this, [this] { dropReplacedRows(); });
 }
 
 void LatestPane::refill()
 {
     // First, so that a failure leaves neither the old rows nor an empty table that could be printed as the truth.
-    showListing({CellTable()});
-    mPrint->setEnabled(false);
-    mGeneration = 0;
+    dropRows();
 
     const auto connection = mContext.services.database.connection();
     Database& database = *connection;
-    const quint64 generation = mContext.services.database.generation();
     const std::vector<Row> instruments = readLatest(database, mDescription.source);
     const DueRules rules{mContext.services.clock.now(), mContext.settings.gLimitDays.value_or(0)};
     showListing(listLatest(instruments, mDescription.source, view(), rules));
-    mGeneration = generation;
+    mShown.read();
     mPrint->setEnabled(view() != LatestHistView::Record);
     if (instruments.empty())
         emit foundEmpty();
@@ -138,27 +132,41 @@ void LatestPane::setColumnWidths()
     // The last column then stretches over what is left.
 }
 
-void LatestPane::refillOrReport()
+void LatestPane::refillOrReport(Text why)
 {
     try {
         refill();
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
     }
+    emit replacementToTell(why);
 }
 
 void LatestPane::dropReplacedRows()
 {
-    if (!mContext.services.database.replacedSince(mGeneration))
+    if (!mShown.replaced())
         return;
     // A pane out of view is filled again when its page is opened.
-    if (isVisible()) {
+    if (isVisible())
         refillOrReport();
-    } else {
-        showListing({CellTable()});
-        mPrint->setEnabled(false);
-        mGeneration = 0;
-    }
+    else
+        dropRows();
+}
+
+void LatestPane::dropRows()
+{
+    showListing({CellTable()});
+    mPrint->setEnabled(false);
+    mShown.clear();
+}
+
+void LatestPane::print()
+{
+    if (mShown.replaced())
+        return refillOrReport(Text::ReplacedListNotPrinted);
+    emit printRequested({.DataType = mDescription.report, .PrintType = false, .table = mGrid->sharedTable()});
+    // The printer's dialogs may have been open when the file was found replaced.
+    emit replacementToTell(Text::ListReadAgain);
 }
 
 void LatestPane::viewChanged()
@@ -184,19 +192,21 @@ void LatestPane::deleteCurrentRow()
         return;
     // Copies, as the grid may be refilled while the dialogs are open.
     const LatestOwner owner = mOwners[index];
-    const quint64 generation = mGeneration;
+    const quint64 generation = mShown.generation();
     const QString question = GetResString(mDescription.deleteQuestion, owner.shownSerialNo);
     if (!mGate() ||
-        !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information))
+        !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information)) {
+        // The dialogs may have been open when the file was found replaced.
+        emit replacementToTell(Text::ListReadAgain);
         return;
+    }
 
     try {
         const auto connection = mContext.services.database.connection(generation);
         Database& database = *connection;
         deleteLatest(database, mDescription.source, owner);
-    } catch (const DatabaseReplaced& failure) {
-        // The rows shown are then those of the file now there.
-        mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
+    } catch (const DatabaseReplaced&) {
+        return refillOrReport(Text::ReplacedNothingDeleted);
     } catch (const LatestNotStored& gone) {
         mContext.dialogs.message(this, gone.message(), GetResString(mDescription.deleteTitle),
                                  MessageIcon::Information);

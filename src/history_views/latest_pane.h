@@ -40,11 +40,18 @@ public:
     /// Fills the grid from the database. Throws Failure, and then shows no rows and prints none.
     void refill();
     void setView(LatestHistView view);
+    /// Whether the pane is to say that it has dropped or read again what it had read from a file replaced since; from
+    /// now on not, until the next replacement.
+    bool tellOnce() { return mShown.tellOnce(); }
 
 signals:
     /// A refill has read the table and found no instrument at all.
     void foundEmpty();
     void printRequested(const kt410::PrintRequest& request);
+    /// The pane has read again, or dropped where it is out of view, what it had read from a file replaced since, or a
+    /// command of its own that may have found such a thing is over: the page is to tell it, if it has yet to, with
+    /// `why`. A page shows two panes, and one replacement is told once for both.
+    void replacementToTell(kt410::Text why);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -54,10 +61,13 @@ private:
     LatestHistView view() const;
     void showListing(LatestListing listing);
     void setColumnWidths();
-    void refillOrReport();
+    /// Then has the page tell a replacement with `why`.
+    void refillOrReport(Text why = Text::ListReadAgain);
     void viewChanged();
     /// Once another log database file has been opened in place of the one that the rows were read from.
     void dropReplacedRows();
+    void dropRows();
+    void print();
     void offerDeletion(QPoint point);
     void deleteCurrentRow();
 
@@ -65,9 +75,8 @@ private:
     AppContext mContext;
     DeletionGate mGate;
     std::vector<LatestOwner> mOwners;
-    /// Of the connection that mOwners were read through; 0 while there are none.
-    quint64 mGeneration = 0;
-    std::shared_ptr<const LogDatabase::Notice> mReplaced;
+    /// Of what mOwners were read from.
+    LogDatabase::Shown mShown;
     /// Of each column, in twips: what its widest text needs.
     std::vector<double> mTextWidths;
 

@@ -20,9 +20,10 @@ constexpr qsizetype kMostFilesNamed = 10;
 
 DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* parent)
     : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate)),
-      // A page in view learns it at once; one out of view when it is opened again.
+      // A page in view learns it at once; one out of view when it is opened again, and one under a dialog of its own
+      // command when that is over.
       mShown(context.services.database, this, [this] {
-          if (isVisible())
+          if (isInView(this))
               MakeLogTree();
       })
 {
@@ -63,6 +64,14 @@ void DataPage::MakeLogTree()
         readAgain(Text::ListReadAgain);
     else if (mLogTreeStale)
         readLogs([this] { rebuildTree(); });
+}
+
+void DataPage::logRefused(bool replaced)
+{
+    if (replaced)
+        readAgain(Text::ReplacedNotOpened);
+    else
+        readListAgain();
 }
 
 void DataPage::RefreshLogPanel()
@@ -144,13 +153,18 @@ void DataPage::mnuDelete_Click()
     const QModelIndex target = mMenuOwner ? mMenuOwner->currentIndex() : QModelIndex();
     if (!target.isValid())
         return;
-    if (mMenuOwner == tvwLog)
-        return deleteNode(mTreeModel->nodeAt(target));
-    const LogListItem& item = mListModel->list().items[target.row()];
-    if (item.head)
-        deleteSample(target.row());
-    else if (const LogNode* folder = folderOf(item))
-        deleteNode(*folder);
+    if (mMenuOwner == tvwLog) {
+        deleteNode(mTreeModel->nodeAt(target));
+    } else {
+        const LogListItem& item = mListModel->list().items[target.row()];
+        if (item.head)
+            deleteSample(target.row());
+        else if (const LogNode* folder = folderOf(item))
+            deleteNode(*folder);
+    }
+    // A replacement found while the dialogs were open, and not by the deletion itself.
+    if (treeReplaced())
+        readAgain(Text::ListReadAgain);
 }
 
 void DataPage::readLogs(const std::function<void()>& steps, Text why)

@@ -34,6 +34,10 @@ public:
     /// Call these two before the page is shown. The tree is read again only when it is stale; a failure is reported.
     void MakeLogTree();
     void RefreshLogPanel();
+    /// The page that the chosen log was handed to has found it no longer in the file as it was listed, and said so;
+    /// or listed from a file that has been replaced since, which this page says. The list, or with a replaced file the
+    /// whole tree, is read again.
+    void logRefused(bool replaced);
 
 signals:
     void viewRequested(const kt410::LogRef& log);

@@ -3,6 +3,7 @@
 #include "controls/table.h"
 #include "foundation/log_kind.h"
 
+#include <functional>
 #include <memory>
 
 namespace kt410 {
@@ -23,6 +24,9 @@ struct PrintRequest {
     std::shared_ptr<const LogRecord> record;
     /// The table as the view shows it, title row first.
     std::shared_ptr<const Table> table;
+    /// Called, in place of a message, when the log turns out to have been read from a file replaced since: the view
+    /// then drops it and says why itself. None for a view that leaves it to the message.
+    std::function<void()> whenReplaced;
 };
 
 } // namespace kt410

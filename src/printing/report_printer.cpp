@@ -3,6 +3,7 @@
 #include "controls/printers.h"
 #include "controls/twips.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "platform/failure.h"
 #include "presentation/trend_loader.h"
@@ -83,6 +84,11 @@ void frmPrint::GoPrinter(const PrintRequest& request)
 {
     try {
         printRun(request, graphOf(request, mContext.settings));
+    } catch (const DatabaseReplaced& replaced) {
+        if (request.whenReplaced)
+            request.whenReplaced();
+        else
+            mContext.dialogs.error(dialogParent(), GetResString(Text::ReportNotPrinted, replaced.message()));
     } catch (const std::exception& error) {
         mContext.dialogs.error(dialogParent(), GetResString(Text::ReportNotPrinted, causeOf(error)));
     }

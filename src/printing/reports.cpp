@@ -16,6 +16,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace kt410 {
 namespace {
 
@@ -150,10 +152,20 @@ void ReportBody::PrintEventList()
     if (!reportOf(kind).readsEvents)
         return;
 
-    const LogRef ref{kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
-    const std::shared_ptr<const LogRecord> head = loadLog(mRun, mServices, ref);
-    if (!head)
-        throw Failure(GetResString(Text::ReportLogMissing));
+    // The head, which is checked to be the log shown, and its events, from one state of the file.
+    std::shared_ptr<const LogRecord> head;
+    std::optional<EventTable> read;
+    {
+        const auto connection = mServices.database.connection(mRequest.generation);
+        Database& database = *connection;
+        const Transaction reading(database);
+        head =
+            loadLog(mRun, mServices, {kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown});
+        if (!head)
+            throw Failure(GetResString(Text::ReportLogMissing));
+        read.emplace(database, kind, mRequest.SeqNo, EventLayout::Printed);
+    }
+    const EventTable& events = *read;
     // Below the two blank rows, with its heading centred.
     const CellTable summary = summaryTable(summaryOf(*head), kReportSummary);
     printProperties(summary, summary.Rows(),
@@ -161,9 +173,6 @@ void ReportBody::PrintEventList()
     PrintBlankRow(mSurface, mLayout);
     PrintBlankRow(mSurface, mLayout);
 
-    const auto connection = mServices.database.connection(mRequest.generation);
-    Database& database = *connection;
-    const EventTable events(database, kind, mRequest.SeqNo, EventLayout::Printed);
     if (events.Rows() <= 1)
         return;
     const QList<int> cols = columnRange(events.Cols());

@@ -124,17 +124,24 @@ void InstrumentPage::DispInstrument()
 
 bool InstrumentPage::showLogInstrument(const LogRef& log)
 {
-    try {
-        if (log.Types != LogKind::None) {
-            const auto connection = mContext.services.database.connection(log.generation);
-            Database& database = *connection;
-            if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName)) {
-                display(instrumentOfLog(*head), Mode::Sample);
-                return true;
-            }
-        }
+    if (log.Types == LogKind::None) {
         mContext.dialogs.message(this, GetResString(Text::NoInstrumentData), GetResString(Text::NoInstrumentDataTitle),
                                  MessageIcon::Information);
+        return false;
+    }
+    try {
+        const auto connection = mContext.services.database.connection(log.generation);
+        Database& database = *connection;
+        // The row that is shown is the one that is checked.
+        if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName); head && isAsShown(*head, log)) {
+            display(instrumentOfLog(*head), Mode::Sample);
+            return true;
+        }
+        mContext.dialogs.message(this, GetResString(Text::LogNoLongerStored), GetResString(Text::NoInstrumentDataTitle),
+                                 MessageIcon::Information);
+        emit logRefused(false);
+    } catch (const DatabaseReplaced&) {
+        emit logRefused(true);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
     }

@@ -94,6 +94,7 @@ void frmMain::connectDataView()
         if (mBrowsePage->BrowseData(log))
             showPage(DataView);
     });
+    connect(mBrowsePage, &BrowsePage::logRefused, mDataPage, &DataPage::logRefused);
     connect(mDataPage, &DataPage::exportRawDataChanged, mBrowsePage, &BrowsePage::setExportRawData);
     connect(mBrowsePage, &BrowsePage::returnRequested, this, [this] { cmdInst_Click(MainMenu::Data); });
     connect(mBrowsePage, &BrowsePage::trendFound, this, &frmMain::showTrend);
@@ -110,6 +111,7 @@ void frmMain::connectSettings()
         if (mInstrumentPage->showLogInstrument(log))
             showPage(InstrumentInfo);
     });
+    connect(mInstrumentPage, &InstrumentPage::logRefused, mDataPage, &DataPage::logRefused);
     // The calibration panel keeps the user on the Set page until it is closed.
     connect(mSetPage, &SetPage::menuLockChanged, this, &frmMain::setMenuLocked);
     connect(mSetPage, &SetPage::spanSelectChanged, mInstrumentPage, &InstrumentPage::setSpanSelect);

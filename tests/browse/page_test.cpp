@@ -8,6 +8,7 @@
 namespace kt410 {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -203,6 +204,81 @@ TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
         EXPECT_EQ((LogRef{request.DataType, request.SeqNo, request.ModelName}), trend);
         EXPECT_EQ(request.record->header.Names, "iv05080000");
         EXPECT_THAT(columnTexts(*request.table, 2), ElementsAre("ALARM", "NORMAL"));
+    }
+}
+
+// A log read from a file that another has replaced since is dropped: in view with one message, out of view without
+// one, as the page is opened again only on a log chosen anew on the Data page, which tells it.
+TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
+{
+    const QString before = path("before.mdb");
+    std::vector<PrintRequest> requests;
+    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    const auto replace = [&] {
+        ASSERT_TRUE(QFile::copy(services.database.path(), before));
+        // With the generation that the Data page gives the logs that it lists.
+        LogRef log = mixedTrend();
+        log.generation = services.database.generation();
+        open(log);
+        writeOverInPlace(services.database.path(), before);
+        removeFile(before);
+    };
+    const auto expectDropped = [&](const QStringList& told) {
+        EXPECT_EQ(page.title(), "Data View");
+        EXPECT_FALSE(ui.printButton->isEnabled() || ui.exportButton->isEnabled() || ui.condensed->isEnabled());
+        EXPECT_EQ(dialogs.messageTexts(), told);
+        EXPECT_THAT(requests, IsEmpty());
+        dialogs.messages.clear();
+    };
+    const QString path = services.database.path();
+
+    replace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    expectDropped({"The log database " + path +
+                   " was replaced while the program ran. The log shown was one of the file before, so it is no "
+                   "longer shown."});
+
+    // Used before the replacement has been noticed.
+    const struct {
+        const char* name;
+        QAbstractButton* button;
+        QString told;
+    } uses[] = {
+        {"print", ui.printButton, "so the report was not printed"},
+        {"condensed", ui.condensed, "so it is no longer shown"},
+    };
+    for (const auto& [name, button, told] : uses) {
+        SCOPED_TRACE(name);
+        replace();
+        button->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_THAT(dialogs.messages[0].text, AllOf(HasText(path), HasText(told)));
+        expectDropped({dialogs.messages[0].text});
+    }
+
+    replace();
+    page.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.title() == "Data View"; }, kPatienceMs));
+    open(mixedTrend());
+    EXPECT_THAT(dialogs.messageTexts(), IsEmpty());
+
+    // As it is seen then, in either language.
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        BrowsePage seen(context);
+        CopyFont(&seen, settings.gFont);
+        seen.resize(kSmallestPage);
+        ASSERT_TRUE(QFile::copy(services.database.path(), before));
+        LogRef log = mixedTrend();
+        log.generation = services.database.generation();
+        ASSERT_TRUE(seen.BrowseData(log));
+        seen.show();
+        writeOverInPlace(services.database.path(), before);
+        removeFile(before);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(path)));
+        screenshot(&seen, "data_view_replaced_" + language);
+        dialogs.messages.clear();
     }
 }
 

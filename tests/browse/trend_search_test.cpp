@@ -115,5 +115,23 @@ TEST_F(TrendSearch, AFailedSearchIsAnError)
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);
 }
 
+// An event of a log that was read from a file replaced since leads to no trend of the new one: the log is dropped.
+TEST_F(TrendSearch, AnEventOfALogOfAReplacedFileLeadsNowhere)
+{
+    const QString before = path("before.mdb");
+    ASSERT_TRUE(QFile::copy(services.database.path(), before));
+    alarmTrend(alarmTime);
+    LogRef log = trendWithAlarm();
+    log.generation = services.database.generation();
+    open(log);
+    click(ui.graphOption);
+    writeOverInPlace(services.database.path(), before);
+    // As a press on the mark does, before anything has looked at the file.
+    emit ui.graph->MouseDown(Qt::LeftButton, alarmMark());
+    EXPECT_THAT(found, IsEmpty());
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("so it is no longer shown")));
+    EXPECT_EQ(page.title(), "Data View");
+}
+
 } // namespace
 } // namespace kt410

@@ -217,6 +217,49 @@ TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooks
     }
 }
 
+// A view says that the file was replaced only where it held something read from the file before, and says it once.
+TEST(LogDatabaseTest, AViewIsToTellAReplacementOnlyOfWhatItHeldOfTheFileBefore)
+{
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    const QString copy = workspace.path("copy.mdb");
+    ASSERT_TRUE(QFile::copy(logs.path(), copy));
+    QObject receiver;
+    int stored = 0;
+
+    enum Step { Read, Clear, Replace };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool told;
+    } cases[] = {
+        {"read again from the new file", {Read, Replace, Read}, true},
+        {"dropped", {Read, Replace, Clear}, true},
+        {"dropped, then read from the new file", {Read, Replace, Clear, Read}, true},
+        {"cleared before", {Read, Clear, Replace, Read}, false},
+        {"nothing read before", {Replace, Read}, false},
+        {"the same file", {Read, Clear, Read}, false},
+    };
+    for (const auto& [name, steps, told] : cases) {
+        SCOPED_TRACE(name);
+        LogDatabase::Shown shown(logs, &receiver, [] {});
+        for (const Step step : steps) {
+            if (step == Read) {
+                logs.connection();
+                shown.read();
+            } else if (step == Clear) {
+                shown.clear();
+            } else {
+                // Another file each time, as its change counter tells.
+                openLogDatabase(copy).insert("Power_Event", {{"SeqNo", ++stored}});
+                writeOverInPlace(logs.path(), copy);
+            }
+        }
+        EXPECT_EQ(shown.tellOnce(), told);
+        EXPECT_FALSE(shown.tellOnce());
+    }
+}
+
 TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)
 {
     const Workspace workspace;

@@ -378,6 +378,89 @@ TEST_P(EachHalf, PrintsTheShownListAsATableReport)
     EXPECT_EQ(requests[0].table->text(1, 1), "B");
 }
 
+// Each half reads again what it had read from a file that another has replaced since, and the page says it once for
+// both: at once while it is in view, else when it is opened again. Nothing is printed or deleted by rows of the file
+// before.
+TEST_F(LatestPageTest, AReplacedFileIsReadAgainAndToldOnceForBothHalves)
+{
+    std::vector<PrintRequest> requests;
+    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    store(kCalibration, {"A"});
+    store(kBump, {"B"});
+    open();
+    // Each file put in place of the one before has the serial numbers of that one with an X before them.
+    const QString next = path("next.mdb");
+    const auto replace = [&] {
+        ASSERT_TRUE(QFile::copy(services.database.path(), next));
+        Database copy = openLogDatabase(next);
+        for (const Half& half : {kCalibration, kBump})
+            copy.execute("UPDATE " + half.table + " SET SerialNo = 'X' || SerialNo");
+        writeOverInPlace(services.database.path(), next);
+        removeFile(next);
+    };
+    const QString readAgain = "The log database " + services.database.path() +
+                              " was replaced while the program ran. The list was read again from the new file.";
+    // The half that acted reads again at once, the other one as soon as it learns of the replacement.
+    const auto expectSerials = [&](const QString& calibration, const QString& bump) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return column(kCalibration, 1) == QStringList{calibration} && column(kBump, 1) == QStringList{bump};
+            },
+            kPatienceMs));
+    };
+
+    replace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(readAgain));
+    expectSerials("XA", "XB");
+
+    dialogs.messages.clear();
+    page.hide();
+    replace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table(kCalibration).Cols() + table(kBump).Cols() == 0; }, kPatienceMs));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    open();
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(readAgain));
+    expectSerials("XXA", "XXB");
+
+    dialogs.messages.clear();
+    replace();
+    page.findChild<QAbstractButton*>(kCalibration.print)->click();
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(services.database.path()), HasText("so the report was not printed"))));
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_THAT(column(kCalibration, 1), ElementsAre("XXXA"));
+    expectSerials("XXXA", "XXXB");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    dialogs.messages.clear();
+    passwords = dialogs.answers = {true};
+    dialogs.whileAsking = replace;
+    clickCell(grid(kBump), 1, 1);
+    deleteRow(kBump, 1);
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(services.database.path()), HasText("so nothing was deleted"))));
+    EXPECT_THAT(column(kBump, 1), ElementsAre("XXXXB"));
+    expectSerials("XXXXA", "XXXXB");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // As it is seen then, in either language.
+    dialogs.whileAsking = nullptr;
+    page.hide();
+    for (const QString language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        LatestPage seen(context, gate);
+        seen.resize(kSmallestPage);
+        seen.ShowLatestHist();
+        seen.show();
+        dialogs.messages.clear();
+        replace();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(services.database.path())));
+        screenshot(&seen, "latest_replaced_" + language);
+    }
+}
+
 TEST_F(LatestPageTest, ResettingTheViewsOfTheHiddenPageReadsNothing)
 {
     open();

@@ -6,7 +6,9 @@
 #include "support/table_lines.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTreeView>
 
@@ -127,15 +129,145 @@ TEST_F(DataViewInWindow, WhatThePagesReadFromAReplacedFileIsDroppedAndNotActedOn
     dialogs.answers = {true};
     find<QAction>("mnuHistDel")->trigger();
     EXPECT_THAT(dialogs.messageTexts(),
-                testing::ElementsAre(testing::AllOf(HasText("Nothing was deleted."), HasText(logDatabase.path()),
-                                                    HasText("another file has been put in its place"))));
+                testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText("so nothing was deleted"))));
     EXPECT_EQ(rowCount("cLatestHist"), rows);
     // Read again from the file now there, which holds the same rows.
     EXPECT_EQ(tableLines(grid->table()), shown);
 
-    // The Data View page learns it once the event loop runs again, and keeps nothing of the old file.
+    // The Data View page learns it once the event loop runs again, and keeps nothing of the old file. Out of view, it
+    // leaves the telling to the Data page, the only way back to it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->title() == "Data View"; }, kPatienceMs));
     EXPECT_EQ(page->shownLog().Types, LogKind::None);
+    dialogs.messages.clear();
+    choose(MainMenu::Data);
+    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(HasText("The list was read again from the new file.")));
+    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+    click(find("cmdDetail"));
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+/// A copy of the log database that differs from it in a row that no view shows.
+QString changedCopy(const QString& database, const QString& copy)
+{
+    EXPECT_TRUE(QFile::copy(database, copy));
+    openLogDatabase(copy).execute("UPDATE cLatestHist SET StationID = 'copied'");
+    return copy;
+}
+
+// With the Data View window open over the page, the window says it once for both.
+TEST_F(DataViewInWindow, AReplacementWhileTheWindowIsOpenIsToldOnceByTheWindow)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
+    const QString backup = changedCopy(logDatabase.path(), path("backup.mdb"));
+    open();
+    choose(MainMenu::Data);
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);
+    auto* page = find<BrowsePage>("fraMenu3");
+    const BrowseControls ui(page);
+    ASSERT_TRUE(page->isVisible());
+
+    QString windowTitle;
+    whenModal([&](QWidget* trendWindow) {
+        auto* pane = trendWindow->findChild<QGroupBox*>("fraMenu");
+        writeOverInPlace(logDatabase.path(), backup);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+        windowTitle = pane->title();
+        screenshot(trendWindow, "data_view_window_replaced");
+        click(BrowseControls(trendWindow).returnButton);
+    });
+    click(ui.eventOnly);
+    clickCell(ui.grid, 2, 2);
+    EXPECT_EQ(windowTitle, "Data View");
+    EXPECT_EQ(page->title(), "Data View");
+    QCoreApplication::processEvents();
+    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre("The log database " + logDatabase.path() +
+                                                             " was replaced while the program ran. The log shown "
+                                                             "was one of the file before, so it is no longer shown."));
+}
+
+// Found replaced while the password for a deletion is asked for: the page in view waits for the deletion, which is
+// refused and says why, once.
+TEST_F(DataViewInWindow, AReplacementWhileTheDeletionPasswordIsAskedForIsToldOnceByTheDeletion)
+{
+    sample::writeSampleData(run, services);
+    const QString backup = changedCopy(logDatabase.path(), path("backup.mdb"));
+    const int trends = rowCount("Log_head", "Types = 1");
+    open();
+    choose(MainMenu::Data);
+    auto* tree = find<QTreeView>("tvwLog");
+    clickText(tree, "Interval Trend");
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(tree->currentIndex()).center());
+    find<QMenu>("mnuDeletes")->hide();
+
+    whenModal([&](QWidget* dialog) {
+        const quint64 generation = services.database.generation();
+        writeOverInPlace(logDatabase.path(), backup);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != generation; }, kPatienceMs));
+        // Its notice reaches the pages while the dialog is still open.
+        QCoreApplication::processEvents();
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
+        click(dialog->findChild<QWidget*>("cmdPass0"));
+    });
+    dialogs.answers = {true};
+    find<QAction>("mnuDelete")->trigger();
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText("so nothing was deleted"))));
+    EXPECT_EQ(rowCount("Log_head", "Types = 1"), trends);
+}
+
+// View Data and the Instrument button hand the chosen log to another page, which checks it again as it reads it. A log
+// no longer as listed, or one of a file replaced in between, is refused there and has the Data page read its list
+// again, with one message.
+TEST_F(DataViewInWindow, ALogRefusedByThePageThatItIsHandedToHasTheListReadAgain)
+{
+    sample::writeSampleData(run, services);
+    open();
+    auto* dataPage = find<DataPage>("fraMenu2");
+    LogRef chosen;
+    QObject::connect(dataPage, &DataPage::viewRequested, [&](const LogRef& log) { chosen = log; });
+    const QString listed = "The log is no longer in the log database.";
+    const QString replaced = "so the log chosen was not opened";
+    const struct {
+        const char* name;
+        bool replace;
+        void (DataPage::*request)(const LogRef&);
+        QString told;
+    } cases[] = {
+        {"view, another log in its place", false, &DataPage::viewRequested, listed},
+        {"view, the file replaced", true, &DataPage::viewRequested, replaced},
+        {"instrument, another log in its place", false, &DataPage::instrumentRequested, listed},
+        {"instrument, the file replaced", true, &DataPage::instrumentRequested, replaced},
+    };
+    int changes = 0;
+    for (const auto& [name, replace, request, told] : cases) {
+        SCOPED_TRACE(name);
+        choose(MainMenu::Data);
+        clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+        click(find("cmdDetail"));
+        ASSERT_NE(chosen, LogRef());
+        choose(MainMenu::Data);
+        // Past the Data page's own check, before the other page reads the log.
+        const QString other = QString("other%1").arg(++changes);
+        if (replace) {
+            writeOverInPlace(logDatabase.path(), changedCopy(logDatabase.path(), path(other + ".mdb")));
+        } else {
+            services.database.connection()->execute("UPDATE Log_head SET Names = ? WHERE SeqNo = ?",
+                                                    {other, chosen.SeqNo});
+        }
+        dialogs.messages.clear();
+        emit(dataPage->*request)(chosen);
+        EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(HasText(told)));
+        EXPECT_TRUE(dataPage->isVisible());
+        // Read again: the whole tree, or the list with the log that is there now.
+        const auto* list = find<QTreeView>("lvwLog");
+        EXPECT_EQ(list->model()->rowCount(), replace ? 0 : 1);
+        if (!replace) {
+            EXPECT_EQ(list->model()->index(0, 0).data(), other);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+    }
 }
 
 } // namespace

@@ -67,5 +67,36 @@ TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintT
     EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
 }
 
+// Found replaced while the printer is being chosen: the log that the report would read is one of the file before.
+TEST_F(PrintButtons, ALogOfAFileReplacedWhileThePrinterIsChosenIsNotPrintedAndIsDropped)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
+    const QString backup = path("backup.mdb");
+    ASSERT_TRUE(QFile::copy(logDatabase.path(), backup));
+    openLogDatabase(backup).execute("UPDATE cLatestHist SET StationID = 'copied'");
+    open();
+    choose(MainMenu::Data);
+    // With the generation that the Data page gives the logs that it lists.
+    LogRef log = logs.powerEvents;
+    log.generation = services.database.generation();
+    emit find<DataPage>("fraMenu2")->viewRequested(log);
+    auto* page = find<BrowsePage>("fraMenu3");
+    whenModal([&](QWidget* dialog) {
+        writeOverInPlace(logDatabase.path(), backup);
+        auto* list = dialog->findChild<QComboBox*>("cmbList");
+        list->setCurrentIndex(list->findText("PDF"));
+        click(dialog->findChild<QPushButton*>("cmdOK"));
+    });
+    click(BrowseControls(page).printButton);
+    EXPECT_THAT(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files), testing::IsEmpty());
+    EXPECT_EQ(page->title(), "Data View");
+    screenshot(window.get(), QString("data_view_replaced_%1").arg(QLocale().name()));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre("The log database " + logDatabase.path() +
+                                     " was replaced while the program ran, so the report was not printed: the log "
+                                     "shown was one of the file before. It is no longer shown."));
+}
+
 } // namespace
 } // namespace kt410
