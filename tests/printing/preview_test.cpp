@@ -68,32 +68,41 @@ TEST_F(PrintTest, ThePreviewRecoversFromAFailure)
     EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
-// What the views read from the file before is never looked up by its SeqNo in another put in its place.
-TEST_F(PrintTest, ThePreviewOfALogReadFromAReplacedFileDrawsNothingOfTheNewOne)
-{
+/// The two reports that read their log from the database, the calibration history and the event list, each of a log
+/// that the view is to have read.
+struct StoredLogPreviews : PrintTest {
     std::vector<PrintRequest> requests = {requestFor(writer.calibrations({{kDay, 2, 50}})),
                                           requestFor(writer.alarmEvents({{0, kDay, GasValueCode::Alarm}}))};
+
+    /// Each preview draws nothing and says why, once.
+    void expectEachRefused(const QString& cause)
+    {
+        for (const PrintRequest& request : requests) {
+            SCOPED_TRACE(int(request.DataType));
+            dialogs.messages.clear();
+            printer.Preview(request);
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
+            EXPECT_THAT(dialogs.messages[0].text, HasText(cause));
+        }
+    }
+};
+
+// What the views read from the file before is never looked up by its SeqNo in another put in its place.
+TEST_F(StoredLogPreviews, OfALogReadFromAReplacedFileDrawNothingOfTheNewOne)
+{
     for (PrintRequest& request : requests)
         request.generation = logDatabase.generation();
     const QString backupPath = path("backup.mdb");
     ASSERT_TRUE(QFile::copy(logDatabase.path(), backupPath));
     ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(logDatabase.path())), 0);
 
-    for (const PrintRequest& request : requests) {
-        SCOPED_TRACE(int(request.DataType));
-        dialogs.messages.clear();
-        printer.Preview(request);
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
-        EXPECT_THAT(dialogs.messages[0].text, HasText("another file has been put in its place"));
-    }
+    expectEachRefused("another file has been put in its place");
 }
 
 // A log that the view showed is printed only while it is still the one under its SeqNo.
-TEST_F(PrintTest, ThePreviewOfALogWhoseSeqNoAnotherHasTakenDrawsNothingOfIt)
+TEST_F(StoredLogPreviews, OfALogWhoseSeqNoAnotherHasTakenDrawNothingOfIt)
 {
-    std::vector<PrintRequest> requests = {requestFor(writer.calibrations({{kDay, 2, 50}})),
-                                          requestFor(writer.alarmEvents({{0, kDay, GasValueCode::Alarm}}))};
     const auto connection = logDatabase.connection();
     for (PrintRequest& request : requests) {
         request.shown = identityOf(*logHeadRow(*connection, request.SeqNo, request.ModelName));
@@ -101,14 +110,8 @@ TEST_F(PrintTest, ThePreviewOfALogWhoseSeqNoAnotherHasTakenDrawsNothingOfIt)
         ASSERT_THAT(dialogs.messages, testing::IsEmpty());
         connection->execute("UPDATE Log_head SET Names = 'other' WHERE SeqNo = ?", {request.SeqNo});
     }
-    for (const PrintRequest& request : requests) {
-        SCOPED_TRACE(int(request.DataType));
-        dialogs.messages.clear();
-        printer.Preview(request);
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_THAT(dialogs.messages[0].text, HasText("The preview could not be drawn."));
-        EXPECT_THAT(dialogs.messages[0].text, HasText("The log is not in the database."));
-    }
+
+    expectEachRefused("The log is not in the database.");
 }
 
 TEST_F(PrintTest, ThePreviewsPrintButtonPrintsItsReport)
