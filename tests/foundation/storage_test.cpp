@@ -117,16 +117,19 @@ TEST(SchemaTest, ADatabaseOrAFileBesideItThatIsNoFileIsRefusedByWhatItIsAndNever
 TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
 {
     const auto noDatabase = failsWith(Text::NoLogDatabase);
-    const std::function<LogDatabase()> makers[] = {
-        [] { return LogDatabase(); }, [] { return LogDatabase::unavailable("the folder could not be made"); }};
+    const std::function<void(LogDatabase&)> makers[] = {
+        [](LogDatabase&) {}, [](LogDatabase& none) { none.close("the folder could not be made"); }};
     for (const auto& make : makers) {
-        LogDatabase none = make();
+        LogDatabase none;
+        make(none);
         EXPECT_FALSE(none.available());
         EXPECT_EQ(none.path(), "");
         EXPECT_THAT([&] { none.connection(); }, noDatabase);
     }
     EXPECT_EQ(LogDatabase().cause(), GetResString(Text::NoLogDatabase));
-    EXPECT_EQ(LogDatabase::unavailable("the folder could not be made").cause(), "the folder could not be made");
+    LogDatabase closed;
+    closed.close("the folder could not be made");
+    EXPECT_EQ(closed.cause(), "the folder could not be made");
     EXPECT_THAT([] { LogDatabase(""); }, noDatabase);
 
     const Workspace workspace;
