@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -218,6 +221,95 @@ TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooks
         EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Log_head")->integer("n"), 0);
         EXPECT_EQ(logs.generation(), generation);
     }
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// However many pages a transaction changes, the file stays as it was until the COMMIT: only so can a look at the file
+// right before the COMMIT tell another program's change from the connection's own.
+TEST(LogDatabaseTest, ATransactionWritesNothingIntoTheFileBeforeItsCommit)
+{
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    const std::shared_ptr<Database> connection = logs.connection();
+    connection->execute("PRAGMA cache_size = 2");
+    const std::optional<FileStatus> before = fileStatus(logs.path());
+    constexpr int kRows = 5000;
+    {
+        Transaction transaction(*connection);
+        for (int i = 1; i <= kRows; ++i)
+            connection->insert("Power_Event", {{"SeqNo", i}, {"RelNo", i}, {"Dates", QString(200, u'x')}});
+        EXPECT_EQ(fileStatus(logs.path()), before);
+        transaction.commit();
+    }
+    EXPECT_NE(fileStatus(logs.path()), before);
+    EXPECT_EQ(workspace.rowCount("Power_Event"), kRows);
+}
+
+// Another file renamed over it, or another content written into it, while a transaction is open: the COMMIT is
+// refused, and nothing is written into what is there now.
+TEST(LogDatabaseTest, ACommitIsRefusedWhenTheFileWasChangedDuringTheTransaction)
+{
+    const struct {
+        const char* name;
+        void (*change)(const QString& path, const QString& copy);
+        /// Another file at the path is seen whenever it is looked at; another content in the file, at the COMMIT.
+        bool seenAtOnce;
+    } changes[] = {
+        {"renamed over",
+         [](const QString& path, const QString& copy) {
+             const QString other = copy + ".other";
+             ASSERT_TRUE(QFile::copy(copy, other));
+             ASSERT_EQ(std::rename(QFile::encodeName(other), QFile::encodeName(path)), 0);
+         },
+         true},
+        {"written over in place", [](const QString& path, const QString& copy) { writeOverInPlace(path, copy); },
+         false},
+        {"written over with the same change counter",
+         [](const QString& path, const QString& copy) { writeOverInPlace(path, copy, true); }, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Workspace workspace;
+        LogDatabase& logs = workspace.services.database;
+        const QString copy = workspace.path("copy.mdb");
+        ASSERT_TRUE(QFile::copy(logs.path(), copy));
+        openLogDatabase(copy).execute("UPDATE cLatestHist SET StationID = 'copied'");
+        const std::shared_ptr<Database> connection = logs.connection();
+        const quint64 generation = logs.generation();
+        {
+            Transaction transaction(*connection);
+            connection->insert("Power_Event", {{"SeqNo", 1}});
+            change.change(logs.path(), copy);
+            EXPECT_EQ(logs.replacedSince(generation), change.seenAtOnce);
+            EXPECT_THROW(transaction.commit(), DatabaseReplaced);
+        }
+        EXPECT_EQ(bytesOf(logs.path()), bytesOf(copy));
+        EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Power_Event")->integer("n"), 0);
+    }
+}
+
+// A removal is a change like any other: the watch drops the connection and tells the views at once.
+TEST(LogDatabaseTest, ARemovalSeenByTheWatchIsToldAsAChange)
+{
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    QObject receiver;
+    int told = 0;
+    const auto notice = logs.whenReplaced(&receiver, [&] { ++told; });
+    logs.connection();
+    const quint64 generation = logs.generation();
+
+    removeFile(logs.path());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told > 0; }));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(logs.replacedSince(generation));
+    EXPECT_THAT([&] { logs.connection(); }, failsWith(Text::DatabaseMissing));
+    EXPECT_EQ(told, 1) << "one removal, one notice";
 }
 
 // A view says that the file was replaced only where it held something read from the file before, and says it once.
