@@ -28,9 +28,27 @@ struct LogDatabase::State {
     /// What the connection's own last change left; none when it could not be noted.
     std::optional<FileStatus> status;
     std::optional<qint64> dataVersion;
+    /// The connection is about to write into the file: a statement outside any transaction, or a COMMIT that
+    /// refuseCommit() let through. A transaction that ends otherwise has written nothing into it.
+    bool writeAnnounced = false;
     quint64 generation = 0;
     std::vector<std::weak_ptr<const Notice>> notices;
+    /// Every connection opened, as long as anybody holds it: their watches point here.
+    std::vector<std::weak_ptr<Database>> opened;
     std::unique_ptr<QFileSystemWatcher> watcher;
+
+    ~State()
+    {
+        // A connection that somebody still holds outlives its watches' hold on this, and writes nothing more.
+        for (const auto& held : opened) {
+            if (const auto database = held.lock()) {
+                const auto refuse = [path = path] {
+                    throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+                };
+                database->watchWrites({.before = refuse, .beforeCommit = refuse, .after = [] {}});
+            }
+        }
+    }
 
     bool available() const { return !path.isEmpty(); }
 
@@ -84,6 +102,7 @@ struct LogDatabase::State {
 
     void forget()
     {
+        writeAnnounced = false;
         connection.reset();
         identity.reset();
         status.reset();
@@ -93,12 +112,14 @@ struct LogDatabase::State {
     /// `before` is the file's status as it was looked at right before.
     void open(const FileStatus& before)
     {
-        auto opened = std::make_shared<Database>(openLogDatabase(path));
-        Database* const own = opened.get();
-        opened->watchWrites({.before = [this, own] { refuseIfReplaced(own); },
-                             .beforeCommit = [this, own] { refuseCommit(own); },
-                             .after = [this, own] { noteOwn(own); }});
-        connection = std::move(opened);
+        auto made = std::make_shared<Database>(openLogDatabase(path));
+        Database* const own = made.get();
+        made->watchWrites({.before = [this, own] { refuseIfReplaced(own); },
+                           .beforeCommit = [this, own] { refuseCommit(own); },
+                           .after = [this, own] { noteOwn(own); }});
+        std::erase_if(opened, [](const auto& held) { return held.expired(); });
+        opened.push_back(made);
+        connection = std::move(made);
         // A file that took the name while SQLite opened it leaves the identity unknown, which counts as changed at
         // the next use: which of the two SQLite holds cannot be told.
         if (const std::optional<FileStatus> after = fileStatus(path); after && after->identity == before.identity)
@@ -110,16 +131,17 @@ struct LogDatabase::State {
         watch();
     }
 
-    void refuseIfReplaced(const Database* own) const
+    void refuseIfReplaced(const Database* own)
     {
         const std::optional<FileStatus> now = fileStatus(path);
         if (own != connection.get() || !now || changedOutside(*now))
             throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+        writeAnnounced = true;
     }
 
     /// Nothing but the connection itself writes into the file before the COMMIT, so the file at the path must be
     /// exactly as the connection's own last change left it, and no other connection may have committed since.
-    void refuseCommit(const Database* own) const
+    void refuseCommit(const Database* own)
     {
         const std::optional<FileStatus> now = fileStatus(path);
         bool unchanged =
@@ -131,16 +153,19 @@ struct LogDatabase::State {
         }
         if (!unchanged)
             throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+        writeAnnounced = true;
     }
 
-    /// Takes what the connection's own change left, unless the file at the path is another or another connection has
-    /// committed meanwhile: the notes then stay as they were, and the next look finds the difference.
+    /// Takes what the connection's own change left, unless the file at the path is another, the connection wrote
+    /// nothing into it (a transaction rolled back) and yet it changed, or another connection has committed meanwhile:
+    /// the notes then stay as they were, and the next look finds the difference.
     void noteOwn(const Database* own)
     {
         if (own != connection.get())
             return;
+        const bool wrote = std::exchange(writeAnnounced, false);
         const std::optional<FileStatus> now = fileStatus(path);
-        if (!now || !identity || now->identity != *identity)
+        if (!now || !identity || now->identity != *identity || (status && now != status && !wrote))
             return;
         std::optional<qint64> version;
         try {

@@ -223,6 +223,34 @@ TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooks
     }
 }
 
+// The run's one log database is closed and opened in place: what was handed out before stays safe to hold.
+TEST(LogDatabaseTest, ClosedAndOpenedAgainItKeepsItsNoticesAndRefusesWhatWasHandedOutBefore)
+{
+    const Workspace workspace;
+    const QString path = workspace.path(kDatabaseFileName);
+    QObject receiver;
+    int told = 0;
+    std::shared_ptr<Database> held;
+    {
+        LogDatabase logs(path);
+        const auto notice = logs.whenReplaced(&receiver, [&] { ++told; });
+        held = logs.connection();
+        const quint64 generation = logs.generation();
+        logs.close();
+        EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+
+        logs.open(path);
+        EXPECT_THROW(logs.connection(generation), DatabaseReplaced) << "a key of before the close";
+        EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+        openLogDatabase(path).insert("Power_Event", {{"SeqNo", 1}});
+        logs.probe();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told > 0; })) << "the notice of before the close";
+        held = logs.connection();
+    }
+    // Gone, it leaves no connection writing in its name.
+    EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
@@ -278,18 +306,22 @@ TEST(LogDatabaseTest, ACommitIsRefusedWhenTheFileWasChangedDuringTheTransaction)
         LogDatabase& logs = workspace.services.database;
         const QString copy = workspace.path("copy.mdb");
         ASSERT_TRUE(QFile::copy(logs.path(), copy));
-        openLogDatabase(copy).execute("UPDATE cLatestHist SET StationID = 'copied'");
+        openLogDatabase(copy).insert("Power_Event", {{"SeqNo", 7}});
         const std::shared_ptr<Database> connection = logs.connection();
         const quint64 generation = logs.generation();
+        QByteArray putThere;
         {
             Transaction transaction(*connection);
             connection->insert("Power_Event", {{"SeqNo", 1}});
             change.change(logs.path(), copy);
+            putThere = bytesOf(logs.path());
             EXPECT_EQ(logs.replacedSince(generation), change.seenAtOnce);
             EXPECT_THROW(transaction.commit(), DatabaseReplaced);
         }
-        EXPECT_EQ(bytesOf(logs.path()), bytesOf(copy));
-        EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Power_Event")->integer("n"), 0);
+        // The rollback is no change of the connection's own: whatever the file is now, it is another's.
+        EXPECT_TRUE(logs.replacedSince(generation));
+        EXPECT_TRUE(bytesOf(logs.path()) == putThere) << "written into";
+        EXPECT_EQ(logs.connection()->firstRow("SELECT group_concat(SeqNo) AS n FROM Power_Event")->text("n"), "7");
     }
 }
 
