@@ -71,9 +71,25 @@ bool uclQmif::fail(LinkError error, const QString& text)
     mError = error;
     mErrorText = text;
     // Each failure is written once: a dropped link by the handler that noticed it.
-    if (error != LinkError::LinkLost || !mLossLogged)
+    if (error == LinkError::LinkLost && mLossLogged)
+        return false;
+    if (mHoldingFailureLine)
+        mHeldFailureLine = text;
+    else
         mLog.add(text);
     return false;
+}
+
+void uclQmif::holdFailureLine()
+{
+    mHoldingFailureLine = true;
+}
+
+void uclQmif::releaseFailureLine()
+{
+    mHoldingFailureLine = false;
+    if (const QString line = std::exchange(mHeldFailureLine, {}); !line.isEmpty())
+        mLog.add(line);
 }
 
 LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSignal repeatMessage, QString* sent)

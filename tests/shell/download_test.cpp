@@ -635,6 +635,20 @@ TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
                 testing::MatchesRegex("DumpEF.dat[0-9]{14} KT410.DAT[0-9]{14}"));
 }
 
+/// The lines of the serial log after the last store line, without their times and the empty lines.
+QStringList serialLinesAfterTheStore(const MainWindowRig& rig)
+{
+    const QString finished = GetResString(Text::SerialPowerEventsFinished);
+    const QString store = finished.left(finished.indexOf("---", 3) + 3);
+    QStringList lines = rig.serialLog().split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.section(u' ', 1).trimmed();
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    const auto last =
+        std::find_if(lines.rbegin(), lines.rend(), [&](const QString& line) { return line.contains(store); });
+    return last == lines.rend() ? QStringList{"no store line"} : lines.mid(lines.rend() - last);
+}
+
 // A serial number that cannot be read again after the transfer leaves the logs stored, and says so after them.
 TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
 {
@@ -659,6 +673,8 @@ TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
         EXPECT_THAT(lines.mid(lines.size() - 3),
                     ElementsAre(GetResString(Text::TroubleEventsComplete).trimmed(), cause, told));
         EXPECT_THAT(rig.screenLog(LogColor::Red), ElementsAre(cause, told));
+        EXPECT_THAT(serialLinesAfterTheStore(rig), ElementsAre(cause, told));
+        EXPECT_EQ(rig.serialLog().count(cause), 1);
         EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
         EXPECT_THAT(rig.serialLog(), Not(HasText("sequence Finished.")));
         screenshot(rig.window.get(), QString("download-serial-no-unread-") + language);
@@ -673,6 +689,8 @@ TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
     ASSERT_GT(told, 1) << qPrintable(lines.join('\n'));
     EXPECT_THAT(lines.mid(told - 2, 4), ElementsAre("KT-410 Power Events Download Complete.", languages[0].cause,
                                                     languages[0].told, "The logger data has not been cleared."));
+    EXPECT_THAT(serialLinesAfterTheStore(rig).mid(0, 3),
+                ElementsAre(languages[0].cause, languages[0].told, "The logger data has not been cleared."));
     EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
     EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
     EXPECT_THAT(lines, Contains("KT-410 Automatic Download Failed."));
