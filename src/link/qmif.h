@@ -143,8 +143,8 @@ public:
     bool ReadBinDump(const MemoryImageFile& image, LogRecordCollection& collection);
     /// The same for the image in a file, which is read once.
     bool ReadBinDump(const QString& imagePath, LogRecordCollection& collection);
-    /// Writes the flash dump list, whole or not at all.
-    bool GetRomDump2(const QString& listPath);
+    /// Writes the flash dump list, whole or not at all. `list`, where given, becomes what was written there.
+    bool GetRomDump2(const QString& listPath, QByteArray* list = nullptr);
 
     /// One reading a second through Densty, while connected and no operation runs.
     bool RunDensty() const { return mRunDensty; }

@@ -201,13 +201,18 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
     return done;
 }
 
-bool uclQmif::GetRomDump2(const QString& listPath)
+bool uclQmif::GetRomDump2(const QString& listPath, QByteArray* list)
 {
     return operateConnected([&] {
         writingOwnFiles([&] {
             const DateTime start = clock().now();
             AtomicFile file(listPath);
-            const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
+            QByteArray written;
+            const auto addLine = [&](const QString& line) {
+                const QByteArray bytes = line.toUtf8() + "\r\n";
+                file.write(bytes);
+                written += bytes;
+            };
             addLine(ModelName() + " Flash Dump List");
             addLine("Date = " + formatDate(start, kExportDatePattern));
             for (int index = 0;; ++index) {
@@ -222,6 +227,8 @@ bool uclQmif::GetRomDump2(const QString& listPath)
             }
             addLine("Total Download Time = " + elapsedSince(start, clock().now()));
             file.commit();
+            if (list)
+                *list = std::move(written);
         });
     });
 }

@@ -193,6 +193,7 @@ bool DownloadSequences::DownloadLogData()
     // What is stored is what arrived: the file is only the copy beside it, and anybody may change it meanwhile.
     QByteArray received;
     const bool transferred = transferImage(received);
+    mReceivedImage = transferred ? received : QByteArray();
     const bool cancelled = !transferred && mLink.error() == LinkError::Cancelled;
     // A serial number that cannot be read after the transfer is told after the store, in both logs alike.
     const auto releaseOnReturn = qScopeGuard([this] { mLink.releaseFailureLine(); });

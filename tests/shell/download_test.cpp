@@ -7,9 +7,12 @@
 #include "sample_data/image_builder.h"
 #include "shell/log_store.h"
 
+#include <QDir>
+
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 namespace kt410 {
 namespace {
@@ -725,6 +728,79 @@ TEST(AutomaticRunImage, StoresWhatArrivedThoughTheFileChangesOnceItIsWritten)
     }
 }
 
+// The time-stamped copies are the only raw copies of that memory: they hold what arrived, whatever another process
+// puts at the plain names once the files are written, and nothing is written through a link put there.
+TEST(AutomaticRunCopies, HoldWhatArrivedWhateverTakesThePlainNamesOnceTheFilesAreWritten)
+{
+    const struct {
+        const char* name;
+        void (*put)(const QString& path);
+        /// What is left at the plain name: "" for nothing.
+        const char* left;
+    } changes[] = {
+        {"an empty file renamed over it", [](const QString& at) { writeFileAtomically(at, ""); }, ""},
+        {"cut short", [](const QString& at) { QFile(at).resize(QFileInfo(at).size() / 2); }, ""},
+        {"a FIFO",
+         [](const QString& at) {
+             removeFile(at);
+             ::mkfifo(QFile::encodeName(at), 0600);
+         },
+         "FIFO"},
+        {"a folder",
+         [](const QString& at) {
+             removeFile(at);
+             makeFolder(at);
+         },
+         "folder"},
+        {"a link to another's file",
+         [](const QString& at) {
+             writeFileAtomically(at + ".other", "somebody's letter");
+             removeFile(at);
+             QFile::link(at + ".other", at);
+         },
+         ""},
+        {"nothing", [](const QString& at) { removeFile(at); }, ""},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        AutomaticRig rig;
+        std::map<QString, QByteArray> written;
+        rig.open();
+        // The dump list has been written, after the image; the copies are next.
+        QObject::connect(&rig.window->session(), &InstrumentSession::AddLog, rig.window.get(),
+                         [&](const QString& text) {
+                             if (text != GetResString(Text::DumpListFinished))
+                                 return;
+                             for (const char* name : {kImageFileName, kDumpListFileName}) {
+                                 written[name] = readFile(rig.path(name), kImageSize);
+                                 change.put(rig.path(name));
+                             }
+                         });
+        rig.waitForEndOfRun();
+
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[kImageFileName].size(), kImageSize);
+        EXPECT_THAT(written[kDumpListFileName], HasText("Total Download Time = "));
+        for (const char* name : {kImageFileName, kDumpListFileName}) {
+            SCOPED_TRACE(name);
+            const QStringList copies = QDir(rig.folder.path()).entryList({name + QString("2*")}, QDir::AllEntries);
+            ASSERT_EQ(copies.size(), 1);
+            const QFileInfo copy(rig.path(copies[0]));
+            EXPECT_FALSE(copy.isSymLink());
+            EXPECT_TRUE(copy.isFile());
+            EXPECT_EQ(readFile(copy.filePath(), kImageSize), written[name]);
+            const QFileInfo plain(rig.path(name));
+            EXPECT_EQ(QString(plain.isDir() ? "folder" : plain.exists() ? "FIFO" : ""), QString(change.left));
+            if (QFileInfo::exists(rig.path(name) + ".other")) {
+                EXPECT_EQ(readFile(rig.path(name) + ".other"), "somebody's letter");
+            }
+        }
+        EXPECT_EQ(rig.simulator.instrument.clearCount, 1);
+        EXPECT_THAT(rig.screenLog(LogColor::Red), IsEmpty());
+        EXPECT_TRUE(rig.terminated);
+    }
+}
+
 TEST_F(AutomaticRun, AStampedNameThatAFolderHoldsIsToldByWhatHoldsItAndNothingIsCleared)
 {
     // The run's time stamp lies between the clock's start and the request for the dump list; a folder takes every
@@ -874,7 +950,6 @@ const RunFault kRunFaults[] = {
      false, "Dump List Download Failed."},
     {"DumpListNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kDumpListFileName)); }, false,
      "DumpEF.dat: it is a folder, not a file"},
-    {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
     {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
     {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},
     {"CancelInTransfer", [](AutomaticRig& r) { r.cancelAt("MB,R,2047,"); }},
