@@ -130,6 +130,10 @@ TEST(ImportedImage, OfAnotherSizeIsToldAsWhatItIs)
         DownloadRig::Rows stored;
     } files[] = {
         {"Whole", image, nullptr, DownloadRig::kEverything},
+        {"Half",
+         image.left(65600),
+         " holds 65600 of its 131072 bytes, so logs may be missing from it.",
+         {0, 0, 0, RealisticImage::kPowerEvents}},
         {"Short",
          image.left(kSnapShotArea.first),
          " holds 98304 of its 131072 bytes, so logs may be missing from it.",
