@@ -182,6 +182,11 @@ public:
 /// header), so that SQLite alone would take the pages that it has cached for current.
 void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter = false);
 
+/// What a writer that dies in the middle of its work leaves beside the SQLite database at `path`: the content of its
+/// rollback journal while a transaction is open or, with `wal`, of its write-ahead log after a commit. The database
+/// itself keeps its rows, and with `wal` is left in WAL mode.
+QByteArray unfinishedChangesOf(const QString& path, bool wal);
+
 /// A program folder of its own with an empty log database, default settings and scripted dialogs.
 struct Workspace {
     Workspace();
