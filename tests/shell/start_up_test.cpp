@@ -372,7 +372,7 @@ TEST_F(StartUp, TheConnectionIsClosedBeforeTheLockGoesThoughARecordOfTheRunIsSti
         clsSnapShot kept(run, services);
         kept.SeqNo = 1;
         kept.ModelName = kModelName;
-        EXPECT_FALSE(kept.ReLoad());
+        EXPECT_FALSE(kept.ReLoad(*services.database.connection()));
         ASSERT_EQ(openHandles(path("KT410.mdb")), 1);
 
         const FolderEvents events(folder.path());

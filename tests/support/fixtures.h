@@ -194,6 +194,8 @@ struct Workspace {
     QString path(const QString& name) const { return folder.filePath(name); }
     /// A connection of the test's own, to check rows beside the one that the run uses.
     Database database() const { return openLogDatabase(logDatabase.path()); }
+    /// The run's own connection, through which its views read.
+    Database& connection() { return *logDatabase.connection(); }
     int rowCount(const QString& table, const QString& condition = "1") const;
 
     QTemporaryDir folder;
