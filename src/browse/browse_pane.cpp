@@ -139,10 +139,15 @@ BrowsePane::Opening BrowsePane::showLog(const LogRef& log)
     std::shared_ptr<const Table> table;
     try {
         const OverridePointer hourglass;
-        if (findLogKind(log.Types))
-            loaded = BrowseDatasType::load(mContext.run, mContext.services, log, mLoading);
-        if (loaded)
-            table = browseTable(mContext.services.database, *loaded, tableOptions());
+        if (findLogKind(log.Types)) {
+            const auto connection = mContext.services.database.connection(log.generation);
+            Database& database = *connection;
+            // The head, its items and its events from one state of the file.
+            const Transaction reading(database, Transaction::Kind::Read);
+            loaded = BrowseDatasType::load(mContext.run, mContext.services, database, log, mLoading);
+            if (loaded)
+                table = browseTable(database, *loaded, tableOptions());
+        }
     } catch (const DatabaseReplaced&) {
         showNothing();
         return Opening::Replaced;
@@ -343,7 +348,7 @@ void BrowsePane::chkBrowse_Click(int index)
 void BrowsePane::chkEvent_Click()
 {
     // Only an interval trend has this box, and its table needs nothing but the loaded record.
-    ShowBrowseData(browseTable(mContext.services.database, mBrowseDatas, tableOptions()));
+    ShowBrowseData(recordTable(mBrowseDatas, tableOptions()));
     Form_Resize();
 }
 

@@ -152,11 +152,13 @@ public:
     bool inTransaction() const;
 
     /// Told around what this connection itself may change in the file. `before` runs ahead of every statement that
-    /// starts outside any transaction (a BEGIN among them) and may refuse it by throwing Failure; `beforeCommit` runs
-    /// ahead of the COMMIT of the outermost transaction and may refuse it the same way, and the Transaction then rolls
-    /// back when it goes; `after` runs, and must not throw, once such a statement has run or the outermost transaction
-    /// has ended, whether it failed or not. A connection writes nothing into the file itself before the COMMIT (its
-    /// cache never spills), so that until then the file is as it was when the transaction began.
+    /// starts outside any transaction (a BEGIN among them), and at the start of a read transaction once it holds the
+    /// state of the file that it will read; it may refuse either by throwing Failure. `beforeCommit` runs ahead of the
+    /// COMMIT of the outermost write transaction and may refuse it the same way, and the Transaction then rolls back
+    /// when it goes. `after` runs, and must not throw, once such a statement has run or the outermost transaction has
+    /// ended, whether it failed or not; not after a read transaction, which changes nothing. A connection writes
+    /// nothing into the file itself before the COMMIT (its cache never spills), so that until then the file is as it
+    /// was when the transaction began.
     struct WriteWatch {
         std::function<void()> before;
         std::function<void()> beforeCommit;
@@ -176,7 +178,15 @@ private:
 /// savepoint, which lasts only if the outer one commits.
 class Transaction {
 public:
-    explicit Transaction(Database& database);
+    enum class Kind {
+        /// Takes the file's write lock at its start, so that no other connection writes until it ends.
+        Write,
+        /// Writes nothing, and takes only the lock of a reader: other connections may begin to write meanwhile, but
+        /// none commits until it ends, so that every read from its start to its end sees one state of the file.
+        Read,
+    };
+
+    explicit Transaction(Database& database, Kind kind = Kind::Write);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
@@ -186,7 +196,10 @@ public:
 private:
     void finish();
 
+    void beginRead();
+
     Database& mDatabase;
+    Kind mKind;
     bool mNested;
     bool mOpen = true;
 };

@@ -119,6 +119,10 @@ private:
     /// The log database as it was right before every log of the last image stored was found in it afresh; none when
     /// they were not all found.
     std::optional<LogDatabase::Stamp> mStored;
+    /// The image and the flash dump list as the last transfer of each received them, from which the time-stamped
+    /// copies are written: the files of those names are anybody's once they are written.
+    QByteArray mReceivedImage;
+    QByteArray mReceivedDumpList;
 };
 
 } // namespace kt410

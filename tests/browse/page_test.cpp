@@ -1,6 +1,8 @@
 #include "browse_fixture.h"
 
+#include "records/log_kinds.h"
 #include "sample_data/sample_folder.h"
+#include "support/table_lines.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -205,6 +207,28 @@ TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
         EXPECT_EQ(request.record->header.Names, "iv05080000");
         EXPECT_THAT(columnTexts(*request.table, 2), ElementsAre("ALARM", "NORMAL"));
     }
+}
+
+// Another program may be writing to the file while a log is opened: opening takes no write lock, so it neither waits
+// for the other nor fails, and it shows the head and the events as the file holds them, nothing of what the other
+// has yet to commit.
+TEST_F(Page, ALogOpensWhileAnotherProgramWritesAndShowsWhatTheFileHolds)
+{
+    const LogRef events = writer.troubleEvents({{0, start, -132}, {1, start.addSecs(60), -133}});
+    open(events);
+    const QStringList table = tableLines(ui.grid->table());
+    const QStringList summary = tableLines(ui.summary->table());
+    ASSERT_EQ(table.size(), 3);
+
+    Database other = database();
+    Transaction writing(other);
+    other.execute("DELETE FROM " + findLogKind(events.Types)->itemTables.first());
+    other.execute("UPDATE Log_head SET Dates = '2030-01-01 00:00:00'");
+    page.showNothing();
+    open(events);
+    EXPECT_EQ(tableLines(ui.grid->table()), table);
+    EXPECT_EQ(tableLines(ui.summary->table()), summary);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 // A log read from a file that another has replaced since is dropped: in view with one message, out of view without

@@ -1,6 +1,7 @@
 #include "printing/print_fixture.h"
 
 #include "printing/printer_dialog.h"
+#include "records/log_kinds.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -216,6 +217,24 @@ TEST_F(PrintTest, AFailureAnywhereAbortsTheJobWithOneMessage)
         EXPECT_THAT(dialogs.messages[0].text, HasText("The report has not been printed."));
         EXPECT_THAT(dialogs.messages[0].text, HasText(test.message));
     }
+}
+
+// A report reads the file without its write lock: another program may be writing to it meanwhile, and the event
+// list prints the head and the events as the file holds them, nothing of what the other has yet to commit.
+TEST_F(PrintTest, AnEventListPrintsWhileAnotherProgramWritesAsTheFileHoldsIt)
+{
+    const LogRef events = writer.powerEvents({{1, kDay, true}, {2, kDay.addSecs(60), false}});
+    const PrintRequest request = requestFor(events);
+    Database other = database();
+    Transaction writing(other);
+    other.execute("DELETE FROM " + findLogKind(events.Types)->itemTables.first());
+    other.execute("UPDATE Log_head SET SerialNo = 'OTHER'");
+
+    const std::optional<PrintedDocument> printed = print(request);
+    ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_THAT(printed->text(), testing::AllOf(HasText("410A0001"), HasText("ON"), HasText("OFF")));
+    EXPECT_THAT(printed->text(), testing::Not(HasText("OTHER")));
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 }
 
 TEST_F(PrintTest, APrinterThatDoesNotTakeTheWholeDocumentIsAFailure)

@@ -264,6 +264,21 @@ int Workspace::rowCount(const QString& table, const QString& condition) const
     return database().firstRow("SELECT count(*) AS n FROM " + table + " WHERE " + condition)->integer("n");
 }
 
+QByteArray unfinishedChangesOf(const QString& path, bool wal)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    Database database(path);
+    const QString insert = "INSERT INTO Log_head (SeqNo, Names) VALUES ((SELECT count(*) + 1 FROM Log_head), 'left')";
+    if (!wal) {
+        const Transaction unfinished(database);
+        database.execute(insert);
+        return readFile(path + "-journal", kLargest);
+    }
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute(insert);
+    return readFile(path + "-wal", kLargest);
+}
+
 void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter)
 {
     constexpr qint64 kLargest = 1 << 26;
