@@ -234,9 +234,10 @@ TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 
     replace();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
-    expectDropped({"The log database " + path +
-                   " was replaced while the program ran. The log shown was one of the file before, so it is no "
-                   "longer shown."});
+    expectDropped(
+        {"The log database " + path +
+         " was changed by another program while this one ran. The log shown was one of the file before, so it is no "
+         "longer shown."});
 
     // Used before the replacement has been noticed.
     const struct {

@@ -398,8 +398,9 @@ TEST_F(LatestPageTest, AReplacedFileIsReadAgainAndToldOnceForBothHalves)
         writeOverInPlace(services.database.path(), next);
         removeFile(next);
     };
-    const QString readAgain = "The log database " + services.database.path() +
-                              " was replaced while the program ran. The list was read again from the new file.";
+    const QString readAgain =
+        "The log database " + services.database.path() +
+        " was changed by another program while this one ran. The list was read again from the new file.";
     // The half that acted reads again at once, the other one as soon as it learns of the replacement.
     const auto expectSerials = [&](const QString& calibration, const QString& bump) {
         EXPECT_TRUE(QTest::qWaitFor(

@@ -344,10 +344,12 @@ TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
             return shown == listed;
         },
         kPatienceMs));
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre("The log database " + services.database.path() +
-                            " was replaced while the program ran, so the time line of the serial number chosen was "
-                            "not shown: it was one of the file before. The list was read again from the new file."));
+    EXPECT_THAT(
+        dialogs.messageTexts(),
+        ElementsAre(
+            "The log database " + services.database.path() +
+            " was changed by another program while this one ran, so the time line of the serial number chosen was "
+            "not shown: it was one of the file before. The list was read again from the new file."));
     dialogs.messages.clear();
     exportTo(path("out.csv"));
     const QString exported = QString::fromUtf8(readFile(path("out.csv")));

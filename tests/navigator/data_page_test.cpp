@@ -352,9 +352,10 @@ TEST_F(ReplacedDatabase, TheDetailShowsNothingOfTheNewFileAndTheTreeIsReadAgainO
 {
     replace();
     clickRow(list, {"iv1"});
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre("The log database " + path(kDatabaseFileName) +
-                            " was replaced while the program ran. The list was read again from the new file."));
+    EXPECT_THAT(
+        dialogs.messageTexts(),
+        ElementsAre("The log database " + path(kDatabaseFileName) +
+                    " was changed by another program while this one ran. The list was read again from the new file."));
     expectTreeOfTheNewFile();
 
     dialogs.messages.clear();
@@ -369,7 +370,8 @@ TEST_F(ReplacedDatabase, ThePageOpenedAgainReadsTheTreeAgainAndSaysWhy)
 {
     replace();
     page->MakeLogTree();
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was replaced"))));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was changed by another program"))));
     expectTreeOfTheNewFile();
 }
 
@@ -404,7 +406,7 @@ TEST_F(ReplacedDatabase, AReplacementNoticedByAnotherPageIsToldOnce)
         clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
         page->MakeLogTree();
         QCoreApplication::processEvents();
-        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was replaced while the program ran")));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was changed by another program while this one ran")));
         EXPECT_EQ(detail()[1], "Name|zz");
     }
 }
@@ -467,7 +469,7 @@ TEST_P(WrittenOver, TheDetailShowsNothingOfTheNewFile)
 {
     writeOver();
     clickRow(list, {"iv1"});
-    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectToldOnceAndTheNewTree("was changed by another program while this one ran");
 }
 
 TEST_P(WrittenOver, ViewDataOpensNothingOfTheNewFile)
@@ -492,7 +494,7 @@ TEST_P(WrittenOver, ThePageInViewLearnsItAsItHappens)
     ASSERT_THAT(dialogs.messages, IsEmpty());
     writeOver();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
-    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectToldOnceAndTheNewTree("was changed by another program while this one ran");
     expectZzWhole();
 }
 

@@ -97,7 +97,7 @@ TEST_F(StoredLogPreviews, OfALogReadFromAReplacedFileDrawNothingOfTheNewOne)
     ASSERT_TRUE(QFile::copy(logDatabase.path(), backupPath));
     ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(logDatabase.path())), 0);
 
-    expectEachRefused("another file has been put in its place");
+    expectEachRefused("another program has changed it since");
 }
 
 // A log that the view showed is printed only while it is still the one under its SeqNo.

@@ -181,9 +181,10 @@ TEST_F(DataViewInWindow, AReplacementWhileTheWindowIsOpenIsToldOnceByTheWindow)
     EXPECT_EQ(windowTitle, "Data View");
     EXPECT_EQ(page->title(), "Data View");
     QCoreApplication::processEvents();
-    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre("The log database " + logDatabase.path() +
-                                                             " was replaced while the program ran. The log shown "
-                                                             "was one of the file before, so it is no longer shown."));
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre("The log database " + logDatabase.path() +
+                                     " was changed by another program while this one ran. The log shown "
+                                     "was one of the file before, so it is no longer shown."));
 }
 
 // Found replaced while the password for a deletion is asked for: the page in view waits for the deletion, which is

@@ -93,9 +93,10 @@ TEST_F(PrintButtons, ALogOfAFileReplacedWhileThePrinterIsChosenIsNotPrintedAndIs
     screenshot(window.get(), QString("data_view_replaced_%1").arg(QLocale().name()));
     QCoreApplication::processEvents();
     EXPECT_THAT(dialogs.messageTexts(),
-                testing::ElementsAre("The log database " + logDatabase.path() +
-                                     " was replaced while the program ran, so the report was not printed: the log "
-                                     "shown was one of the file before. It is no longer shown."));
+                testing::ElementsAre(
+                    "The log database " + logDatabase.path() +
+                    " was changed by another program while this one ran, so the report was not printed: the log "
+                    "shown was one of the file before. It is no longer shown."));
 }
 
 } // namespace
