@@ -186,7 +186,10 @@ TEST_F(Page, TheBoxesAndTheZoomSteerTheGraph)
 TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const LogRef trend = trendWithAlarm();
     open(alarmTrend(alarmTime));
     click(ui.graphOption);
@@ -213,7 +216,10 @@ TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 {
     const QString before = path("before.mdb");
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const auto replace = [&] {
         ASSERT_TRUE(QFile::copy(services.database.path(), before));
         // With the generation that the Data page gives the logs that it lists.

@@ -364,7 +364,10 @@ TEST_P(EachHalf, OffersDeletionOnlyOnTheRowsOfAListView)
 TEST_P(EachHalf, PrintsTheShownListAsATableReport)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    page.setPrinter([&](const PrintRequest& request) {
+        requests.push_back(request);
+        return PrintOutcome::Printed;
+    });
     store(half, {.serialNo = "B", .testedDaysAgo = 1});
     open();
     pick(half, Record);
@@ -384,7 +387,10 @@ TEST_P(EachHalf, PrintsTheShownListAsATableReport)
 TEST_F(LatestPageTest, AReplacedFileIsReadAgainAndToldOnceForBothHalves)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    page.setPrinter([&](const PrintRequest& request) {
+        requests.push_back(request);
+        return PrintOutcome::Printed;
+    });
     store(kCalibration, {"A"});
     store(kBump, {"B"});
     open();

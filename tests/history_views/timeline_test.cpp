@@ -8,6 +8,7 @@
 #include "support/widget_checks.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QTest>
 
 #include <cstdio>
@@ -355,6 +356,32 @@ TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
     const QString exported = QString::fromUtf8(readFile(path("out.csv")));
     EXPECT_EQ(exported, Timeline(backup, serials->currentText()).csvText());
     EXPECT_THAT(exported, testing::Not(HasText("OFF")));
+}
+
+// Under a window that is not its own, such as the box that told the change before, the page says nothing of the next
+// change: it tells it once a serial number is chosen again.
+TEST_F(TimelinePageTest, AChangeWhileAnotherWindowIsOverThePageIsToldWhenASerialNumberIsNextChosen)
+{
+    storeEveryKind();
+    open();
+    ASSERT_EQ(serials->count(), 2);
+    const QString copy = path("copy.mdb");
+    ASSERT_TRUE(QFile::copy(services.database.path(), copy));
+    openLogDatabase(copy).execute("DELETE FROM Power_Event WHERE Power_Type = 0");
+
+    QDialog over(&page);
+    whenModal([&](QWidget*) {
+        const quint64 before = services.database.generation();
+        writeOverInPlace(services.database.path(), copy);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != before; }, kPatienceMs));
+        QCoreApplication::processEvents();
+        EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+        over.reject();
+    });
+    over.exec();
+    QTest::keyClick(serials, Qt::Key_Down);
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(HasText("so the time line of the serial number chosen was not shown")));
 }
 
 } // namespace
