@@ -52,9 +52,12 @@ void LatestPage::ShowLatestHist()
             firstFailure = firstFailure.value_or(failure);
         }
     }
-    if (firstFailure)
+    // The page is opened now, in view or about to be. A failure says what is wrong with the file now there (that it
+    // is gone, say); a change before it is told at the next opening that reads the file.
+    if (firstFailure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, firstFailure->message()));
-    // The page is opened now, in view or about to be.
+        return;
+    }
     for (LatestPane* pane : {fraMenu41, fraMenu42})
         pane->tellOpened(Text::ListReadAgain);
 }
