@@ -139,6 +139,9 @@ void TimelinePage::chkItem_Click(int index)
 
 void TimelinePage::cmdSave_Click()
 {
+    // Found changed while a window that is not the page's own was over it: the file now there is listed instead.
+    if (mShown.replaced())
+        return LoadSerialCombo();
     const FileRequest request = {.proposedPath = joinPath(mContext.run.gProgramFolder, "Time.csv"),
                                  .filter = "csv file|*.csv|All|*.*",
                                  .confirmOverwrite = true};
