@@ -104,6 +104,9 @@ public:
         /// Runs `drop` on `receiver` as whenReplaced() does, for as long as this lives; the view drops there what it
         /// held of the file before. Told then, if the view is in view.
         Shown(LogDatabase& database, QObject* receiver, Notice drop, Telling telling);
+        /// Its notice refers to it: it stays where it was made.
+        Shown(const Shown&) = delete;
+        Shown& operator=(const Shown&) = delete;
 
         /// 0 while the view holds nothing that was read.
         quint64 generation() const { return mGeneration; }
@@ -120,12 +123,13 @@ public:
         /// `why`, that it dropped what it held of a file changed since, unless no view is to say that any more. A
         /// file that is no longer there is told as such, whatever `why`.
         void tell(Text why);
-        /// As tell(), with the words for a change found, if the view is in view; else it is left for later.
-        void tellIfInView();
         /// Whoever chose what the view was to show has told the change that dropped what it showed before.
         void toldElsewhere() { mUntold = false; }
 
     private:
+        /// As tell(), with the words for a change found, if the view is in view; else it is left for later.
+        void tellIfInView();
+
         LogDatabase* mDatabase;
         Telling mTelling;
         std::shared_ptr<const Notice> mNotice;
