@@ -26,9 +26,21 @@ Control* named(Control* control, const QString& name)
 
 BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* parent)
     : Frame(parent), mContext(context),
-      // What is shown stays true to the file that it was read from, but its keys must not reach another.
-      mShown(context.services.database, this, [this] { dropIfReplaced(Text::LogDropped); }), mStyle(std::move(style)),
-      mViews(new QButtonGroup(this))
+      // What is shown stays true to the file that it was read from, but its keys must not reach another. Out of view
+      // the pane says nothing: it is opened again only on a log chosen anew, by a view that says it.
+      mShown(context.services.database, this,
+             [this] {
+                 if (mShown.replaced())
+                     showNothing();
+             },
+             {.inView = [this] { return isInView(this); },
+              .say =
+                  [this](Text why) {
+                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
+                                               GetResString(Text::DataView), MessageIcon::Warning);
+                  },
+              .found = Text::LogDropped}),
+      mStyle(std::move(style)), mViews(new QButtonGroup(this))
 {
     setBoldCaption(true);
     createControls();
@@ -37,25 +49,13 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
     showNothing();
 }
 
-bool BrowsePane::dropIfReplaced(Text why)
+bool BrowsePane::endCommand(Text why, bool changed)
 {
-    if (!mShown.replaced())
-        return false;
-    showNothing();
-    tellIfDropped(why);
-    return true;
-}
-
-void BrowsePane::tellIfDropped(Text why)
-{
-    if (!isVisible()) {
-        mShown.tellOnce();
-        return;
-    }
-    if (isInView(this) && mShown.tellOnce()) {
-        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                                 GetResString(Text::DataView), MessageIcon::Warning);
-    }
+    changed = changed || mShown.replaced();
+    if (changed)
+        showNothing();
+    mShown.tell(why);
+    return changed;
 }
 
 /// In the order in which the Tab key visits them.
@@ -167,8 +167,8 @@ BrowsePane::Opening BrowsePane::showLog(const LogRef& log)
 
     mBrowseDatas = *loaded;
     mShown.read();
-    // Whoever chose this log has told a replacement that dropped the one before.
-    mShown.tellOnce();
+    // Whoever chose this log has told a change that dropped the one before.
+    mShown.toldElsewhere();
     const LogKind shownAs = isIntervalSampled() ? LogKind::IntervalTrend : log.Types;
     setTitle(GetResString(Text::DataView) + u'(' + GetResString(findLogKind(shownAs)->caption) + u')');
     mViewBuilt = false;

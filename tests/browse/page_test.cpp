@@ -188,7 +188,10 @@ TEST_F(Page, TheBoxesAndTheZoomSteerTheGraph)
 TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const LogRef trend = trendWithAlarm();
     open(alarmTrend(alarmTime));
     click(ui.graphOption);
@@ -237,7 +240,10 @@ TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 {
     const QString before = path("before.mdb");
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const auto replace = [&] {
         ASSERT_TRUE(QFile::copy(services.database.path(), before));
         // With the generation that the Data page gives the logs that it lists.
@@ -258,9 +264,10 @@ TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 
     replace();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
-    expectDropped({"The log database " + path +
-                   " was replaced while the program ran. The log shown was one of the file before, so it is no "
-                   "longer shown."});
+    expectDropped(
+        {"The log database " + path +
+         " was changed by another program while this one ran. The log shown was one of the file before, so it is no "
+         "longer shown."});
 
     // Used before the replacement has been noticed.
     const struct {

@@ -356,7 +356,8 @@ TEST_F(ReplacedDatabase, ThePageOpenedAgainReadsTheTreeAgainAndSaysWhy)
 {
     replace();
     page->MakeLogTree();
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was replaced"))));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was changed by another program"))));
     expectTreeOfTheNewFile();
 }
 
@@ -391,7 +392,7 @@ TEST_F(ReplacedDatabase, AReplacementNoticedByAnotherPageIsToldOnce)
         clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
         page->MakeLogTree();
         QCoreApplication::processEvents();
-        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was replaced while the program ran")));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was changed by another program while this one ran")));
         EXPECT_EQ(detail()[1], "Name|zz");
     }
 }

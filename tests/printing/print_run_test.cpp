@@ -3,6 +3,7 @@
 #include "printing/printer_dialog.h"
 #include "records/log_kinds.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +132,45 @@ TEST_F(PrintTest, PrintsTheLatestTablesInLandscape)
                     HasText(kind == LogKind::LastCalibration ? "(Last Calibration)" : "(Last Bump Test)"));
         EXPECT_EQ(printed->linesWith("410A0001").size(), 1);
     }
+}
+
+/// The latest calibrations, which note, as the report reads their first cell, the pointer and whether the printer list
+/// is still shown.
+class WatchedTable : public CellTable {
+public:
+    WatchedTable() : CellTable(QStringList{"No.", "SerialNo", "UserID", "StationID", "CH4", "Last Download"})
+    {
+        addRow({"1", "410A0001", "SMITH", "PLANT-1", "3/5/2024 9:00:00 AM", "3/5/2024 9:10:00 AM"});
+    }
+
+    mutable std::optional<Qt::CursorShape> pointer;
+    mutable bool listShown = false;
+    mutable bool read = false;
+
+protected:
+    Cell makeCell(int row, int col) const override
+    {
+        if (!std::exchange(read, true)) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            pointer = cursor ? std::optional(cursor->shape()) : std::nullopt;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            listShown = std::ranges::any_of(windows, [](const QWidget* window) {
+                return qobject_cast<const frmSetPrinter*>(window) && window->isVisible();
+            });
+        }
+        return CellTable::makeCell(row, col);
+    }
+};
+
+// The report can take a while: the printer list is gone by then, and the hourglass shows until the printing ends.
+TEST_F(PrintTest, ThePrinterListIsGoneAndTheHourglassShowsWhileTheReportIsMade)
+{
+    const auto table = std::make_shared<WatchedTable>();
+    ASSERT_TRUE(print({.DataType = LogKind::LastCalibration, .table = table}));
+    ASSERT_TRUE(table->read);
+    EXPECT_FALSE(table->listShown);
+    EXPECT_EQ(table->pointer, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Only OK prints; the title bar's close button, Escape and Cancel are all Cancel.

@@ -234,6 +234,8 @@ std::optional<FileChoice> ScriptedDialogs::chooseFileToOpen(QWidget* parent, con
 std::optional<FileChoice> ScriptedDialogs::chooseFileToSave(QWidget*, const FileRequest& request)
 {
     fileRequests.push_back(request);
+    if (whileChoosingFile)
+        whileChoosingFile();
     return nextAnswer(files, request.proposedPath);
 }
 

@@ -155,6 +155,8 @@ public:
     std::deque<std::optional<QColor>> colors;
     /// Runs while a question is open, for what can happen meanwhile.
     std::function<void()> whileAsking;
+    /// Runs while a file is being chosen, for what can happen meanwhile.
+    std::function<void()> whileChoosingFile;
 
     QStringList messageTexts() const;
 
