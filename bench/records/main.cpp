@@ -81,7 +81,7 @@ void measure()
     writeFileAtomically(scriptPath, insertScript(empty.database));
     const double byShell =
         bench::seconds([&] { bench::runSqliteShell(empty.database.path(), scriptPath); }, kRuns, startAfresh);
-    bench::reportRatio("store a full image / sqlite3 inserting its rows", inEmpty, byShell, 5);
+    bench::reportRatio("store a full image / sqlite3 inserting its rows", inEmpty, byShell, 2.75);
 
     sample::SampleFolder large(folder.filePath("large"));
     sample::writeLargeSampleData(large.run, large.services);

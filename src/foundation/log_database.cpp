@@ -18,19 +18,39 @@ namespace {
 std::atomic<quint64> gConnectionsOpened{0};
 } // namespace
 
-/// On the heap, so that the watch and the connection's own notes keep their place when the LogDatabase moves.
+/// On the heap, so that the header need not show it.
 struct LogDatabase::State {
     QString path;
     QString cause;
     std::shared_ptr<Database> connection;
+    /// Of the file that the connection opened; none when another took its name while it was opened.
+    std::optional<FileIdentity> identity;
     /// What the connection's own last change left; none when it could not be noted.
     std::optional<FileStatus> status;
     std::optional<qint64> dataVersion;
+    /// The connection is about to write into the file: a statement outside any transaction, or a COMMIT that
+    /// refuseCommit() let through. A transaction that ends otherwise has written nothing into it.
+    bool writeAnnounced = false;
     quint64 generation = 0;
     /// The last generation whose change from the one before a view has told (Shown).
     quint64 told = 0;
     std::vector<std::weak_ptr<const Notice>> notices;
+    /// Every connection opened, as long as anybody holds it: their watches point here.
+    std::vector<std::weak_ptr<Database>> opened;
     std::unique_ptr<QFileSystemWatcher> watcher;
+
+    ~State()
+    {
+        // A connection that somebody still holds outlives its watches' hold on this, and writes nothing more.
+        for (const auto& held : opened) {
+            if (const auto database = held.lock()) {
+                const auto refuse = [path = path] {
+                    throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+                };
+                database->watchWrites({.before = refuse, .beforeCommit = refuse, .after = [] {}});
+            }
+        }
+    }
 
     bool available() const { return !path.isEmpty(); }
 
@@ -39,8 +59,12 @@ struct LogDatabase::State {
         if (!available())
             throw Failure(GetResString(Text::NoLogDatabase));
         const std::optional<FileStatus> now = fileStatus(path);
-        if (!now)
+        if (!now) {
+            // Gone is changed: whatever was read through the connection is of a file that is no longer there.
+            if (connection)
+                dropConnection();
             throw Failure(path, GetResString(Text::DatabaseMissing));
+        }
         // Before SQLite looks for a journal there: what has been put beside the file since it was opened is told in
         // the reader's words, and nothing is opened.
         writingOwnFiles([&] { refuseOddDatabaseFiles(path); });
@@ -48,14 +72,17 @@ struct LogDatabase::State {
         if (connection && changedOutside(*now))
             dropConnection();
         if (!connection)
-            open();
+            open(*now);
         return connection;
     }
 
-    /// Whether the file is no longer as the connection's own last change left it. In the middle of the connection's
-    /// own transaction that is not asked: whatever it has written so far would count, and its end is looked at.
+    /// Whether the file at the path is another than the connection opened, or is no longer as the connection's own
+    /// last change left it. In the middle of the connection's own transaction only the first is asked: whatever it
+    /// has written so far would count, and its COMMIT is looked at (refuseCommit()).
     bool changedOutside(const FileStatus& now) const
     {
+        if (!identity || now.identity != *identity)
+            return true;
         if (connection->inTransaction())
             return false;
         if (now != status || !dataVersion)
@@ -70,19 +97,35 @@ struct LogDatabase::State {
     /// Not one more page of the old content is read through it, and whatever read through it is told.
     void dropConnection()
     {
-        connection.reset();
-        status.reset();
-        dataVersion.reset();
+        forget();
         generation = ++gConnectionsOpened;
         tellReplaced();
     }
 
-    void open()
+    void forget()
     {
-        auto opened = std::make_shared<Database>(openLogDatabase(path));
-        Database* const own = opened.get();
-        opened->watchWrites({.before = [this, own] { refuseIfReplaced(own); }, .after = [this, own] { noteOwn(own); }});
-        connection = std::move(opened);
+        writeAnnounced = false;
+        connection.reset();
+        identity.reset();
+        status.reset();
+        dataVersion.reset();
+    }
+
+    /// `before` is the file's status as it was looked at right before.
+    void open(const FileStatus& before)
+    {
+        auto made = std::make_shared<Database>(openLogDatabase(path));
+        Database* const own = made.get();
+        made->watchWrites({.before = [this, own] { refuseIfReplaced(own); },
+                           .beforeCommit = [this, own] { refuseCommit(own); },
+                           .after = [this, own] { noteOwn(own); }});
+        std::erase_if(opened, [](const auto& held) { return held.expired(); });
+        opened.push_back(made);
+        connection = std::move(made);
+        // A file that took the name while SQLite opened it leaves the identity unknown, which counts as changed at
+        // the next use: which of the two SQLite holds cannot be told.
+        if (const std::optional<FileStatus> after = fileStatus(path); after && after->identity == before.identity)
+            identity = after->identity;
         noteOwn(own);
         // A connection opened after a failed one keeps its generation: nothing has been read under it.
         if (generation == 0)
@@ -90,23 +133,52 @@ struct LogDatabase::State {
         watch();
     }
 
-    void refuseIfReplaced(const Database* own) const
+    void refuseIfReplaced(const Database* own)
     {
         const std::optional<FileStatus> now = fileStatus(path);
         if (own != connection.get() || !now || changedOutside(*now))
             throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+        writeAnnounced = true;
     }
 
+    /// Nothing but the connection itself writes into the file before the COMMIT, so the file at the path must be
+    /// exactly as the connection's own last change left it, and no other connection may have committed since.
+    void refuseCommit(const Database* own)
+    {
+        const std::optional<FileStatus> now = fileStatus(path);
+        bool unchanged =
+            own == connection.get() && now && identity && now->identity == *identity && now == status && dataVersion;
+        try {
+            unchanged = unchanged && connection->dataVersion() == *dataVersion;
+        } catch (const Failure&) {
+            unchanged = false;
+        }
+        if (!unchanged)
+            throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
+        writeAnnounced = true;
+    }
+
+    /// Takes what the connection's own change left, unless the file at the path is another, the connection wrote
+    /// nothing into it (a transaction rolled back) and yet it changed, or another connection has committed meanwhile:
+    /// the notes then stay as they were, and the next look finds the difference.
     void noteOwn(const Database* own)
     {
         if (own != connection.get())
             return;
-        status = fileStatus(path);
+        const bool wrote = std::exchange(writeAnnounced, false);
+        const std::optional<FileStatus> now = fileStatus(path);
+        if (!now || !identity || now->identity != *identity || (status && now != status && !wrote))
+            return;
+        std::optional<qint64> version;
         try {
-            dataVersion = connection->dataVersion();
+            version = connection->dataVersion();
         } catch (const Failure&) {
-            dataVersion.reset();
         }
+        // The connection's own commits leave its data_version as it was.
+        if (!version || (dataVersion && *version != *dataVersion))
+            return;
+        status = now;
+        dataVersion = version;
     }
 
     void probe()
@@ -155,22 +227,36 @@ LogDatabase::LogDatabase() : mState(std::make_unique<State>()) {}
 
 LogDatabase::LogDatabase(const QString& path) : LogDatabase()
 {
+    open(path);
+}
+
+LogDatabase::~LogDatabase() = default;
+
+void LogDatabase::open(const QString& path)
+{
+    close();
     if (path.isEmpty())
         throw Failure(GetResString(Text::NoLogDatabase));
     mState->path = path;
-    connection();
+    try {
+        connection();
+    } catch (const Failure&) {
+        close();
+        throw;
+    }
 }
 
-LogDatabase LogDatabase::unavailable(QString cause)
+void LogDatabase::close(QString cause)
 {
-    LogDatabase none;
-    none.mState->cause = std::move(cause);
-    return none;
+    State& state = *mState;
+    // A key read through the connection that goes must not reach the next one.
+    if (state.connection || state.generation != 0)
+        state.generation = ++gConnectionsOpened;
+    state.forget();
+    state.watcher.reset();
+    state.path.clear();
+    state.cause = std::move(cause);
 }
-
-LogDatabase::LogDatabase(LogDatabase&&) noexcept = default;
-LogDatabase& LogDatabase::operator=(LogDatabase&&) noexcept = default;
-LogDatabase::~LogDatabase() = default;
 
 bool LogDatabase::available() const
 {
@@ -216,6 +302,15 @@ bool LogDatabase::replacedSince(quint64 generation)
 void LogDatabase::probe()
 {
     mState->probe();
+}
+
+Database LogDatabase::freshConnection() const
+{
+    if (!available())
+        throw Failure(GetResString(Text::NoLogDatabase));
+    if (!fileStatus(path()))
+        throw Failure(path(), GetResString(Text::DatabaseMissing));
+    return Database(path());
 }
 
 std::optional<LogDatabase::Stamp> LogDatabase::stamp()

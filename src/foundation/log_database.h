@@ -19,29 +19,39 @@ public:
     using Failure::Failure;
 };
 
-/// The run's log database: opened once at the start, and one connection to it that everybody shares.
+/// The run's log database: opened once at the start, closed at the end, and one connection to it that everybody
+/// shares. There is one for the run, lent to all and never copied or moved, so that every notice and every
+/// connection's watch can keep a hold on it.
 ///
-/// Any change to the file that this connection did not make counts as a replacement: another file renamed over it, a
-/// copy written over it in place, its removal, another connection's write. The connection notes the file's status
-/// (FileStatus) and SQLite's data_version after each change of its own; a difference, found at the next use or as
-/// soon as the file or its folder changes, closes it, so that no page cached of the old content is read or written
-/// back, and the next use opens the file again under a new generation. A statement that would write through a
-/// connection past such a difference is refused with DatabaseReplaced.
+/// Any change to the file that this connection did not make counts as a change from outside: another file renamed
+/// over it, a copy written over it in place, its removal, another connection's write. The connection keeps the
+/// identity of the file that it opened, and notes the file's status (FileStatus) and SQLite's data_version after each
+/// change of its own, while that file is still the one at the path. A difference, found at the next use (in the
+/// middle of a transaction too, for another file or none at the path) or as soon as the file or its folder changes,
+/// closes it, so that no page cached of the old content is read or written back, and the next use opens the file
+/// again under a new generation. A statement that would write through a connection past such a difference is refused
+/// with DatabaseReplaced, and so is the COMMIT of a transaction when the file at the path is no longer the one that it
+/// began on, exactly as it was then: nothing is written into a file put in its place.
 ///
 /// Each connection has a generation, a number that no other connection of the process has. A view keeps the
 /// generation with the keys that it has read (SeqNo, serial numbers, folders), and acts on them only through
-/// connection(generation), so that a key of one file never reaches another. Moved, never copied: there is one.
+/// connection(generation), so that a key of one file never reaches another.
 class LogDatabase {
 public:
     /// Unavailable: no database was opened.
     LogDatabase();
-    /// Opens the log database at `path` and checks its tables. Throws Failure as openLogDatabase does.
+    /// Opens the log database at `path`, as open() does.
     explicit LogDatabase(const QString& path);
-    /// Unavailable, for the reason that the user was given.
-    static LogDatabase unavailable(QString cause);
-    LogDatabase(LogDatabase&&) noexcept;
-    LogDatabase& operator=(LogDatabase&&) noexcept;
+    LogDatabase(const LogDatabase&) = delete;
+    LogDatabase& operator=(const LogDatabase&) = delete;
     ~LogDatabase();
+
+    /// Closes whatever was open, then opens the log database at `path` and checks its tables. Throws Failure as
+    /// openLogDatabase does, and is then unavailable.
+    void open(const QString& path);
+    /// Closes the connection; unavailable from now on, for `cause` when one is given. A connection still held writes
+    /// nothing more, and no key read before is taken by the connection of a later open().
+    void close(QString cause = {});
 
     bool available() const;
     /// Empty while unavailable.
@@ -63,6 +73,11 @@ public:
     bool replacedSince(quint64 generation);
     /// Looks at the file now, as every use does. Throws nothing.
     void probe();
+
+    /// A connection of its own to the file now at the path, opened afresh and shared with nobody: what it reads is in
+    /// that file, whatever the run's connection holds or wrote. Throws Failure when the program has no log database,
+    /// or when nothing, or no database, is there.
+    Database freshConnection() const;
 
     /// What the connection's own last change left in the file.
     struct Stamp {

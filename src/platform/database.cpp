@@ -111,6 +111,8 @@ namespace {
 struct StepCount {
     StopPoint stopAfter;
     std::unique_ptr<QFile> trace;
+    std::function<void(StopPoint, const QString&)> onEach;
+    bool telling = false;
     int transactions = 0;
     int statements = 0;
 };
@@ -133,6 +135,13 @@ void countStatement(const QString& text, bool first)
     if (count.trace)
         count.trace->write(
             QString("%1:%2 %3\n").arg(count.transactions).arg(count.statements).arg(text.simplified()).toUtf8());
+    if (count.onEach && !count.telling) {
+        count.telling = true;
+        const auto told = qScopeGuard([&] { count.telling = false; });
+        // A copy, as the action may end the telling.
+        const auto action = count.onEach;
+        action({count.transactions, count.statements}, text);
+    }
     if (count.transactions == count.stopAfter.transaction && count.statements == count.stopAfter.statement)
         ::raise(SIGKILL);
 }
@@ -168,7 +177,9 @@ void refuseOddSideFiles(const QByteArray& name)
 
 void stopDeadAfter(StopPoint step)
 {
-    stepCount() = {.stopAfter = step};
+    StepCount& count = stepCount();
+    count.stopAfter = step;
+    count.transactions = count.statements = 0;
 }
 
 void traceStatements(const QString& path)
@@ -177,6 +188,11 @@ void traceStatements(const QString& path)
     // Unbuffered, so that a line is in the file before the stop that it may precede.
     if (!path.isEmpty() && trace->open(QIODevice::Append | QIODevice::Unbuffered))
         stepCount().trace = std::move(trace);
+}
+
+void onEachStatement(std::function<void(StopPoint step, const QString& text)> action)
+{
+    stepCount().onEach = std::move(action);
 }
 
 struct Database::Connection {
@@ -298,6 +314,9 @@ Database::Database(const QString& path) : mConnection(std::make_unique<Connectio
     if (!sql.open())
         mConnection->fail(sql.lastError());
     execute("PRAGMA synchronous = FULL");
+    // Dirty pages stay in memory until the COMMIT, however many: the file is then as the transaction found it right
+    // up to its COMMIT, and a look at it just before tells any other writer's change from the connection's own.
+    execute("PRAGMA cache_spill = OFF");
 }
 
 Database::Database(Database&&) noexcept = default;
@@ -485,6 +504,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (!mNested && mKind == Kind::Write && mDatabase.mConnection->watch.beforeCommit)
+        mDatabase.mConnection->watch.beforeCommit();
     mDatabase.execute(mNested ? "RELEASE nested" : "COMMIT");
     finish();
 }

@@ -93,6 +93,11 @@ void stopDeadAfter(StopPoint step);
 /// come. A test switch; nothing when `path` is empty, and a file that cannot be opened traces nothing.
 void traceStatements(const QString& path);
 
+/// For tests that do something at an exact step: from now on `action` runs right after each statement of the process's
+/// transactions, with its step and text, before the stop can come; an empty one ends that. Statements that `action`
+/// itself runs are not told to it. A test switch only.
+void onEachStatement(std::function<void(StopPoint step, const QString& text)> action);
+
 /// A statement that did not do its work though SQLite gave no error, or that was refused because an earlier error had
 /// undone the transaction. The message is English; the texts word the cause in the user's language.
 class DatabaseRefused : public Failure {
@@ -148,11 +153,15 @@ public:
 
     /// Told around what this connection itself may change in the file. `before` runs ahead of every statement that
     /// starts outside any transaction (a BEGIN among them), and at the start of a read transaction once it holds the
-    /// state of the file that it will read; it may refuse either by throwing Failure. `after` runs, and must not
-    /// throw, once such a statement has run or the outermost transaction has ended, whether it failed or not; not
-    /// after a read transaction, which changes nothing.
+    /// state of the file that it will read; it may refuse either by throwing Failure. `beforeCommit` runs ahead of the
+    /// COMMIT of the outermost write transaction and may refuse it the same way, and the Transaction then rolls back
+    /// when it goes. `after` runs, and must not throw, once such a statement has run or the outermost transaction has
+    /// ended, whether it failed or not; not after a read transaction, which changes nothing. A connection writes
+    /// nothing into the file itself before the COMMIT (its cache never spills), so that until then the file is as it
+    /// was when the transaction began.
     struct WriteWatch {
         std::function<void()> before;
+        std::function<void()> beforeCommit;
         std::function<void()> after;
     };
     void watchWrites(WriteWatch watch);

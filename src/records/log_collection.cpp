@@ -20,17 +20,8 @@ void appendValue(QString& key, const QVariant& value)
         key += value.toString();
 }
 
-/// The item rows of one table that the records of one kind must have, by header.
-struct ExpectedRows {
-    LogKind kind = LogKind::None;
-    QString table; ///< empty for records that have no item rows
-    QStringList columns;
-    QSet<qint64> headers;
-    QSet<QString> items; ///< the header's SeqNo and the values of the columns
-};
-
 /// One query: the headers that are there, and of their item rows those that are expected.
-void readBack(Database& database, const ExpectedRows& expected, QSet<qint64>& headers, QSet<QString>& items)
+void readBack(Database& database, const StoredRows::Expected& expected, QSet<qint64>& headers, QSet<QString>& items)
 {
     QStringList seqNos;
     for (const qint64 seqNo : expected.headers)
@@ -177,82 +168,36 @@ bool LogRecordCollection::readSlot(int address, QByteArrayView slot)
     return true;
 }
 
-StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
+void StoredRows::add(const StoredRows& other)
 {
-    StoreReport report;
-    if (mRecords.empty())
-        return report;
-
-    std::vector<StoreResult> results;
-    try {
-        const auto connection = mServices.database.connection();
-        Database& database = *connection;
-        usingOwnDatabase([&] {
-            Transaction transaction(database);
-            for (const auto& record : mRecords) {
-                record->Instrument = &instrument;
-                results.push_back(record->Update(database));
-            }
-            confirmStored(database, results);
-            transaction.commit();
-        });
-    } catch (const Failure& failure) {
-        // Even "already stored" is void now: it may have meant an equal record of this very transaction.
-        for (size_t i = 0; i < mRecords.size(); ++i) {
-            if (i >= results.size())
-                mRecords[i]->noteFailure(failure.message());
-            else if (results[i] != StoreResult::Failed)
-                mRecords[i]->failStore(failure.message());
+    for (const Expected& rows : other.mExpected) {
+        const auto found = std::ranges::find_if(
+            mExpected, [&](const Expected& held) { return held.kind == rows.kind && held.table == rows.table; });
+        if (found == mExpected.end()) {
+            mExpected.push_back(rows);
+        } else {
+            found->headers.unite(rows.headers);
+            found->items.unite(rows.items);
         }
-        results.assign(mRecords.size(), StoreResult::Failed);
     }
-
-    report.stored = int(std::ranges::count(results, StoreResult::Stored));
-    report.alreadyStored = int(std::ranges::count(results, StoreResult::AlreadyStored));
-    report.failed = int(std::ranges::count(results, StoreResult::Failed));
-    for (const auto& record : mRecords) {
-        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause()))
-            report.causes += record->failureCause();
-    }
-    return report;
 }
 
-void LogRecordCollection::confirmStored(Database& database, const std::vector<StoreResult>& results) const
+StoredRows::Expected& StoredRows::of(LogKind kind, const ItemKey& key)
 {
-    // A trigger or a changed table can take rows away without an error, and this is the last copy but the logger's.
-    std::vector<ExpectedRows> expected;
-    const auto rowsOf = [&](LogKind kind, const ItemKey& key) -> ExpectedRows& {
-        const auto found = std::ranges::find_if(
-            expected, [&](const ExpectedRows& rows) { return rows.kind == kind && rows.table == key.table; });
-        if (found != expected.end())
-            return *found;
-        ExpectedRows& rows = expected.emplace_back(ExpectedRows{.kind = kind, .table = key.table});
-        for (const auto& [column, value] : key.columns)
-            rows.columns += column;
-        return rows;
-    };
+    const auto found = std::ranges::find_if(
+        mExpected, [&](const Expected& rows) { return rows.kind == kind && rows.table == key.table; });
+    if (found != mExpected.end())
+        return *found;
+    Expected& rows = mExpected.emplace_back(Expected{.kind = kind, .table = key.table});
+    for (const auto& [column, value] : key.columns)
+        rows.columns += column;
+    return rows;
+}
 
-    for (size_t i = 0; i < mRecords.size(); ++i) {
-        const LogRef stored = mRecords[i]->storedAs();
-        if (results[i] == StoreResult::Failed || stored.SeqNo == 0)
-            continue;
-        std::vector<ItemKey> keys = mRecords[i]->itemKeys();
-        if (keys.empty())
-            keys.push_back({});
-        for (const ItemKey& key : keys) {
-            ExpectedRows& rows = rowsOf(stored.Types, key);
-            rows.headers.insert(stored.SeqNo);
-            if (key.table.isEmpty())
-                continue;
-            QString item = QString::number(stored.SeqNo);
-            for (const auto& [column, value] : key.columns)
-                appendValue(item, value.stored());
-            rows.items.insert(item);
-        }
-    }
-
+QStringList StoredRows::missingIn(Database& database) const
+{
     QStringList shortfalls;
-    for (const ExpectedRows& rows : expected) {
+    for (const Expected& rows : mExpected) {
         QSet<qint64> headers;
         QSet<QString> items;
         readBack(database, rows, headers, items);
@@ -263,8 +208,103 @@ void LogRecordCollection::confirmStored(Database& database, const std::vector<St
             GetResString(Text::LogsNotAllStored, info ? GetResString(info->caption) : QString::number(int(rows.kind)),
                          database.path(), headers.size(), rows.headers.size(), items.size(), rows.items.size());
     }
-    if (!shortfalls.isEmpty())
-        throw Failure(shortfalls.join(kLineEnd));
+    return shortfalls;
+}
+
+StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
+{
+    StoreReport report;
+    if (mRecords.empty())
+        return report;
+
+    std::vector<StoreResult> results;
+    StoredRows rows;
+    quint64 generation = 0;
+    QString cause;
+    try {
+        const auto connection = mServices.database.connection();
+        generation = mServices.database.generation();
+        Database& database = *connection;
+        usingOwnDatabase([&] {
+            Transaction transaction(database);
+            for (const auto& record : mRecords) {
+                record->Instrument = &instrument;
+                results.push_back(record->Update(database));
+            }
+            // A trigger or a changed table can take rows away without an error, and this is the last copy but the
+            // logger's: then nothing is committed.
+            rows = storedRows(results);
+            if (const QStringList missing = rows.missingIn(database); !missing.isEmpty())
+                throw Failure(missing.join(kLineEnd));
+            transaction.commit();
+        });
+        cause = missingInFileNow(rows);
+    } catch (const Failure& failure) {
+        // Whatever failed in a file that another program changed meanwhile, that change is the cause.
+        cause = mServices.database.replacedSince(generation)
+                    ? GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path())
+                    : failure.message();
+    }
+    if (!cause.isEmpty()) {
+        // Even "already stored" is void now: it may have meant an equal record of this very transaction.
+        for (size_t i = 0; i < mRecords.size(); ++i) {
+            if (i >= results.size())
+                mRecords[i]->noteFailure(cause);
+            else if (results[i] != StoreResult::Failed)
+                mRecords[i]->failStore(cause);
+        }
+        results.assign(mRecords.size(), StoreResult::Failed);
+        rows = {};
+    }
+
+    report.stored = int(std::ranges::count(results, StoreResult::Stored));
+    report.alreadyStored = int(std::ranges::count(results, StoreResult::AlreadyStored));
+    report.failed = int(std::ranges::count(results, StoreResult::Failed));
+    report.rows = std::move(rows);
+    for (const auto& record : mRecords) {
+        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause()))
+            report.causes += record->failureCause();
+    }
+    return report;
+}
+
+StoredRows LogRecordCollection::storedRows(const std::vector<StoreResult>& results) const
+{
+    StoredRows rows;
+    for (size_t i = 0; i < mRecords.size(); ++i) {
+        const LogRef stored = mRecords[i]->storedAs();
+        if (results[i] == StoreResult::Failed || stored.SeqNo == 0)
+            continue;
+        std::vector<ItemKey> keys = mRecords[i]->itemKeys();
+        if (keys.empty())
+            keys.push_back({});
+        for (const ItemKey& key : keys) {
+            StoredRows::Expected& expected = rows.of(stored.Types, key);
+            expected.headers.insert(stored.SeqNo);
+            if (key.table.isEmpty())
+                continue;
+            QString item = QString::number(stored.SeqNo);
+            for (const auto& [column, value] : key.columns)
+                appendValue(item, value.stored());
+            expected.items.insert(item);
+        }
+    }
+    return rows;
+}
+
+QString LogRecordCollection::missingInFileNow(const StoredRows& rows) const
+{
+    if (rows.empty())
+        return {};
+    const QString changed = GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path());
+    QStringList missing;
+    try {
+        Database fresh = mServices.database.freshConnection();
+        missing = rows.missingIn(fresh);
+    } catch (const Failure& failure) {
+        missing += failure.message();
+    }
+    return missing.isEmpty() ? QString() : (QStringList{changed} + missing).join(kLineEnd);
 }
 
 } // namespace kt410

@@ -11,12 +11,40 @@ namespace kt410 {
 
 class MemoryImageFile;
 
+/// The rows of the logs that a store put or found in the database: each header and the item rows that it must have.
+class StoredRows {
+public:
+    bool empty() const { return mExpected.empty(); }
+    /// Adds those of another store.
+    void add(const StoredRows& other);
+    /// What `database` lacks of them, a line in the user's language for each kind and item table that lacks any; one
+    /// query for each. Throws Failure when they cannot be read.
+    QStringList missingIn(Database& database) const;
+
+    /// The item rows of one table that the records of one kind must have, by header.
+    struct Expected {
+        LogKind kind = LogKind::None;
+        QString table; ///< empty for records that have no item rows
+        QStringList columns;
+        QSet<qint64> headers;
+        QSet<QString> items; ///< the header's SeqNo and the values of the columns
+    };
+
+private:
+    friend class LogRecordCollection;
+    Expected& of(LogKind kind, const ItemKey& key);
+
+    std::vector<Expected> mExpected;
+};
+
 /// What became of a collection's records. The three counts add up to its Count().
 struct StoreReport {
     int stored = 0;
     int alreadyStored = 0;
     int failed = 0;
     QStringList causes; ///< of the failures, each once
+    /// Of the records stored or found stored, as a connection opened afresh on the file found them after the commit.
+    StoredRows rows;
 
     bool ok() const { return failed == 0; }
 };
@@ -59,7 +87,9 @@ public:
     /// Stores every record under this instrument in one transaction, and never throws. A record that fails does not
     /// keep the others out; when the transaction fails, all have failed. It fails too when the database, read back
     /// before the commit, lacks a row of a record that was stored or found stored: a changed schema can drop rows
-    /// without an error.
+    /// without an error. And it fails when a connection opened afresh on the file now at the database's path, after
+    /// the commit, does not find every one of those rows: another program may have put a file there, or written into
+    /// it, while they were stored.
     StoreReport storeAll(const clsInstrument& instrument);
 
 protected:
@@ -87,9 +117,11 @@ protected:
     virtual void slotDecoded(const LogRecord&) {}
 
 private:
-    /// Reads back the header and the item rows of every record that storeAll() has put or found in the database, in
-    /// one query for each kind and item table. Throws Failure, which names what is missing, when any is.
-    void confirmStored(Database& database, const std::vector<StoreResult>& results) const;
+    /// The header and the item rows of every record that storeAll() has put or found in the database.
+    StoredRows storedRows(const std::vector<StoreResult>& results) const;
+    /// Empty when a connection opened afresh on the file now at the database's path finds every one of `rows`;
+    /// otherwise why they are not in it.
+    QString missingInFileNow(const StoredRows& rows) const;
     bool holdsLog(QByteArrayView slot) const;
     bool readSlot(int address, QByteArrayView slot);
 

@@ -245,18 +245,38 @@ bool DownloadSequences::transferImage(QByteArray& image)
 
 bool DownloadSequences::storeImage(const MemoryImageFile& image)
 {
+    mStored.reset();
     bool stored = true;
-    // The kinds are stored one transaction each, so all of them are in one file only if no other took its place
-    // between them.
-    const std::optional<LogDatabase::Stamp> before = mServices.database.stamp();
+    StoredRows rows;
     // One kind's failure does not keep the others from being stored.
     for (const StoredKind kind : {StoredKind::SnapShots, StoredKind::TroubleEvents, StoredKind::PowerEvents})
-        stored &= storeLogs(kind, image, mSession, mRun, mServices);
-    mStored = mServices.database.stamp();
-    if (!before || !mStored || before->generation != mStored->generation)
-        mStored.reset();
+        stored &= storeLogs(kind, image, mSession, mRun, mServices, &rows);
+    if (stored)
+        stored = confirmAllStored(rows);
     emit logsStored();
     return stored;
+}
+
+bool DownloadSequences::confirmAllStored(const StoredRows& rows)
+{
+    // The kinds are stored one transaction each, and another program may have changed the file between them. What
+    // clears the logger is this read of them all in the file at the path, and that file unchanged from now on.
+    const std::optional<LogDatabase::Stamp> before = mServices.database.stamp();
+    QStringList missing;
+    try {
+        Database fresh = mServices.database.freshConnection();
+        missing = rows.missingIn(fresh);
+    } catch (const Failure& failure) {
+        missing += failure.message();
+    }
+    if (!before || !missing.isEmpty()) {
+        showProblem(GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path()));
+        for (const QString& line : missing)
+            showProblem(line);
+        return false;
+    }
+    mStored = before;
+    return true;
 }
 
 bool DownloadSequences::isSerialNo(const std::optional<QString>& read, const QString& expected)

@@ -11,6 +11,7 @@
 namespace kt410 {
 
 class MemoryImageFile;
+class StoredRows;
 
 /// The buttons of the Download page, in their order.
 enum class DownloadCommand { Complete, InstrumentInfo, LoggerData, ClearLogger, PowerOff, GetAndSaveInfo };
@@ -65,7 +66,7 @@ private:
     /// The proof that all logs of an instrument are in the database. Only secureLogs() makes one.
     struct SecuredLogs {
         QString serialNo;
-        /// The log database as the last store's commit left it, in which the logs were stored and read back.
+        /// The log database as it was right before every log was found in it by a connection opened afresh.
         LogDatabase::Stamp stored;
     };
 
@@ -93,6 +94,9 @@ private:
     /// `image` becomes the image as it arrived.
     bool transferImage(QByteArray& image);
     bool storeImage(const MemoryImageFile& image);
+    /// Whether a connection opened afresh on the file at the path finds every log of all kinds stored; notes then
+    /// in mStored the file as it was right before that read, and otherwise says why they are not in it.
+    bool confirmAllStored(const StoredRows& rows);
     bool isSerialNo(const std::optional<QString>& read, const QString& expected);
     bool clearLogger();
     void powerOff();
@@ -112,7 +116,8 @@ private:
     DownloadView& mView;
     /// The number of the connection whose automatic run has not begun yet.
     std::optional<int> mDueConnection;
-    /// The log database as the last storing of an image left it; none when its file changed while they were stored.
+    /// The log database as it was right before every log of the last image stored was found in it afresh; none when
+    /// they were not all found.
     std::optional<LogDatabase::Stamp> mStored;
     /// The image and the flash dump list as the last transfer of each received them, from which the time-stamped
     /// copies are written: the files of those names are anybody's once they are written.

@@ -163,7 +163,7 @@ private:
 } // namespace
 
 bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession& session, const RunState& run,
-               RunServices& services)
+               RunServices& services, StoredRows* stored)
 {
     const StoreRoutine& routine = routineOf(kind);
     const StoreLines lines(routine, session, run, services.clock);
@@ -181,6 +181,8 @@ bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession&
     if (logs->Count() > 0) {
         lines.storing();
         report = logs->storeAll(session.confirmedInstrument());
+        if (stored)
+            stored->add(report.rows);
     }
     if (scanned && report.ok()) {
         lines.finished(logs->Count());

@@ -43,14 +43,14 @@ ProgramFiles::ProgramFiles(Settings& settings, RunState& run, LogDatabase& datab
 {
     mSettingsRead = attempt(Text::SettingsUnreadable, [&] { LoadSettings(settings, run.gProgramFolder); });
     if (!attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); }))
-        mDatabase = LogDatabase::unavailable(mProblems.last());
+        mDatabase.close(mProblems.last());
     attempt(Text::SerialLogKept, [this] { putSerialLogAway(); });
 }
 
 ProgramFiles::~ProgramFiles()
 {
     // Even at an immediate end, the connection goes before the lock does.
-    mDatabase = LogDatabase();
+    mDatabase.close();
     if (mLock)
         mLock->keepFile();
 }
@@ -65,13 +65,13 @@ void ProgramFiles::close()
 {
     const auto releasedOnReturn = std::move(mLock);
     // The connection goes before the lock does. Nobody else holds it: the run's database is lent, never copied.
-    mDatabase = LogDatabase();
+    mDatabase.close();
     saveSettings();
 }
 
 void ProgramFiles::OpenDatabase()
 {
-    mDatabase = LogDatabase();
+    mDatabase.close();
     mRun.gTrendFolder.clear();
 
     const QString named = mRun.gBaseFolderArg.isEmpty() ? mSettings.gDataLocation : mRun.gBaseFolderArg;
@@ -91,9 +91,8 @@ void ProgramFiles::OpenDatabase()
     const QString databasePath = joinPath(folder, kDatabaseFileName);
     writingOwnFiles([&] { makeFolder(trendFolder); });
     CreateLogDatabase(databasePath);
-    LogDatabase database(databasePath);
+    mDatabase.open(databasePath);
     mRun.gTrendFolder = trendFolder;
-    mDatabase = std::move(database);
 }
 
 void ProgramFiles::putSerialLogAway()

@@ -1,5 +1,7 @@
 #include "browse_fixture.h"
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -109,7 +111,9 @@ TEST_F(TrendSearch, AMarkLeadsToItsTrendWhileMarksAreShown)
 TEST_F(TrendSearch, AFailedSearchIsAnError)
 {
     open(trendWithAlarm());
-    removeFile(services.database.path());
+    // Refused before SQLite looks at it; a file changed or removed would be another program's change instead.
+    const ScopedHangGuard hang;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(services.database.path() + "-journal"), 0600), 0);
     clickCell(ui.grid, kAlarmRow, kEventCol);
     ASSERT_THAT(dialogs.messageTexts(), ElementsAre(HasText(kDatabaseFileName)));
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);

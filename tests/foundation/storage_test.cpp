@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -117,16 +120,19 @@ TEST(SchemaTest, ADatabaseOrAFileBesideItThatIsNoFileIsRefusedByWhatItIsAndNever
 TEST(LogDatabaseTest, OneThatIsUnavailableSaysWhyAndRefusesEveryUse)
 {
     const auto noDatabase = failsWith(Text::NoLogDatabase);
-    const std::function<LogDatabase()> makers[] = {
-        [] { return LogDatabase(); }, [] { return LogDatabase::unavailable("the folder could not be made"); }};
+    const std::function<void(LogDatabase&)> makers[] = {
+        [](LogDatabase&) {}, [](LogDatabase& none) { none.close("the folder could not be made"); }};
     for (const auto& make : makers) {
-        LogDatabase none = make();
+        LogDatabase none;
+        make(none);
         EXPECT_FALSE(none.available());
         EXPECT_EQ(none.path(), "");
         EXPECT_THAT([&] { none.connection(); }, noDatabase);
     }
     EXPECT_EQ(LogDatabase().cause(), GetResString(Text::NoLogDatabase));
-    EXPECT_EQ(LogDatabase::unavailable("the folder could not be made").cause(), "the folder could not be made");
+    LogDatabase closed;
+    closed.close("the folder could not be made");
+    EXPECT_EQ(closed.cause(), "the folder could not be made");
     EXPECT_THAT([] { LogDatabase(""); }, noDatabase);
 
     const Workspace workspace;
@@ -215,6 +221,127 @@ TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooks
         EXPECT_EQ(logs.connection()->firstRow("SELECT count(*) AS n FROM Log_head")->integer("n"), 0);
         EXPECT_EQ(logs.generation(), generation);
     }
+}
+
+// The run's one log database is closed and opened in place: what was handed out before stays safe to hold.
+TEST(LogDatabaseTest, ClosedAndOpenedAgainItKeepsItsNoticesAndRefusesWhatWasHandedOutBefore)
+{
+    const Workspace workspace;
+    const QString path = workspace.path(kDatabaseFileName);
+    QObject receiver;
+    int told = 0;
+    std::shared_ptr<Database> held;
+    {
+        LogDatabase logs(path);
+        const auto notice = logs.whenReplaced(&receiver, [&] { ++told; });
+        held = logs.connection();
+        const quint64 generation = logs.generation();
+        logs.close();
+        EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+
+        logs.open(path);
+        EXPECT_THROW(logs.connection(generation), DatabaseReplaced) << "a key of before the close";
+        EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+        openLogDatabase(path).insert("Power_Event", {{"SeqNo", 1}});
+        logs.probe();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told > 0; })) << "the notice of before the close";
+        held = logs.connection();
+    }
+    // Gone, it leaves no connection writing in its name.
+    EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// However many pages a transaction changes, the file stays as it was until the COMMIT: only so can a look at the file
+// right before the COMMIT tell another program's change from the connection's own.
+TEST(LogDatabaseTest, ATransactionWritesNothingIntoTheFileBeforeItsCommit)
+{
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    const std::shared_ptr<Database> connection = logs.connection();
+    connection->execute("PRAGMA cache_size = 2");
+    const std::optional<FileStatus> before = fileStatus(logs.path());
+    constexpr int kRows = 5000;
+    {
+        Transaction transaction(*connection);
+        for (int i = 1; i <= kRows; ++i)
+            connection->insert("Power_Event", {{"SeqNo", i}, {"RelNo", i}, {"Dates", QString(200, u'x')}});
+        EXPECT_EQ(fileStatus(logs.path()), before);
+        transaction.commit();
+    }
+    EXPECT_NE(fileStatus(logs.path()), before);
+    EXPECT_EQ(workspace.rowCount("Power_Event"), kRows);
+}
+
+// Another file renamed over it, or another content written into it, while a transaction is open: the COMMIT is
+// refused, and nothing is written into what is there now.
+TEST(LogDatabaseTest, ACommitIsRefusedWhenTheFileWasChangedDuringTheTransaction)
+{
+    const struct {
+        const char* name;
+        void (*change)(const QString& path, const QString& copy);
+        /// Another file at the path is seen whenever it is looked at; another content in the file, at the COMMIT.
+        bool seenAtOnce;
+    } changes[] = {
+        {"renamed over",
+         [](const QString& path, const QString& copy) {
+             const QString other = copy + ".other";
+             ASSERT_TRUE(QFile::copy(copy, other));
+             ASSERT_EQ(std::rename(QFile::encodeName(other), QFile::encodeName(path)), 0);
+         },
+         true},
+        {"written over in place", [](const QString& path, const QString& copy) { writeOverInPlace(path, copy); },
+         false},
+        {"written over with the same change counter",
+         [](const QString& path, const QString& copy) { writeOverInPlace(path, copy, true); }, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Workspace workspace;
+        LogDatabase& logs = workspace.services.database;
+        const QString copy = workspace.path("copy.mdb");
+        ASSERT_TRUE(QFile::copy(logs.path(), copy));
+        openLogDatabase(copy).insert("Power_Event", {{"SeqNo", 7}});
+        const std::shared_ptr<Database> connection = logs.connection();
+        const quint64 generation = logs.generation();
+        QByteArray putThere;
+        {
+            Transaction transaction(*connection);
+            connection->insert("Power_Event", {{"SeqNo", 1}});
+            change.change(logs.path(), copy);
+            putThere = bytesOf(logs.path());
+            EXPECT_EQ(logs.replacedSince(generation), change.seenAtOnce);
+            EXPECT_THROW(transaction.commit(), DatabaseReplaced);
+        }
+        // The rollback is no change of the connection's own: whatever the file is now, it is another's.
+        EXPECT_TRUE(logs.replacedSince(generation));
+        EXPECT_TRUE(bytesOf(logs.path()) == putThere) << "written into";
+        EXPECT_EQ(logs.connection()->firstRow("SELECT group_concat(SeqNo) AS n FROM Power_Event")->text("n"), "7");
+    }
+}
+
+// A removal is a change like any other: the watch drops the connection and tells the views at once.
+TEST(LogDatabaseTest, ARemovalSeenByTheWatchIsToldAsAChange)
+{
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    QObject receiver;
+    int told = 0;
+    const auto notice = logs.whenReplaced(&receiver, [&] { ++told; });
+    logs.connection();
+    const quint64 generation = logs.generation();
+
+    removeFile(logs.path());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told > 0; }));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(logs.replacedSince(generation));
+    EXPECT_THAT([&] { logs.connection(); }, failsWith(Text::DatabaseMissing));
+    EXPECT_EQ(told, 1) << "one removal, one notice";
 }
 
 // A view says that the file was replaced only where it held something read from the file before, and says it once.

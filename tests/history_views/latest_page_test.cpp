@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace kt410 {
 namespace {
 
@@ -259,7 +261,10 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     store(kCalibration, {"A"});
     store(kBump, {"A"});
     open();
-    renameFile(services.database.path(), path("away"));
+    // Refused before SQLite looks at it; a file changed or removed would be another program's change instead.
+    const ScopedHangGuard hang;
+    const QString journal = services.database.path() + "-journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal), 0600), 0);
     open();
     EXPECT_THAT(dialogs.messageTexts(),
                 ElementsAre(AllOf(HasText("could not be read"), HasText(services.database.path()))));
@@ -271,7 +276,7 @@ TEST_F(LatestPageTest, AnUnreadableDatabaseIsReportedOnceAndIsNotAnEmptyOne)
     pick(kBump, Dates);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
-    renameFile(path("away"), services.database.path());
+    removeFile(journal);
     open();
     EXPECT_THAT(column(kBump, 1), ElementsAre("A"));
     EXPECT_TRUE(printButton(kBump)->isEnabled());

@@ -8,7 +8,9 @@
 #include "sample_data/image_builder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <stdexcept>
 
 #include <csignal>
+#include <cstdio>
 
 namespace kt410 {
 namespace {
@@ -336,6 +339,126 @@ TEST_P(FaultAtEachStep, KeepsTheDatabaseWholeAndTheLoggerFullUntilTheNextRunStor
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FaultAtEachStep, testing::ValuesIn(kFaults), testing::PrintToStringParamName());
+
+/// Another program at the log database while the logs are stored: at the first insert of items into `table`, when
+/// the transaction that stores them is open and its journal is there, or right after that transaction's COMMIT.
+struct ChangeWhileStoring {
+    const char* name;
+    const char* table;
+    bool atCommit;
+    /// `copy` is a copy of the database as it was before the run, with no logs in it.
+    void (*change)(const QString& database, const QString& copy);
+    /// The item table that the file at the path is left without.
+    const char* lacking;
+    /// The serial log's line that would tell the kind of those items stored.
+    const char* finished;
+    /// The file at the path is then the copy and nothing else: nothing was written into it.
+    bool leavesTheCopyAsItWas = false;
+    /// With the Complete Download button, and not by an automatic run.
+    bool manual = false;
+};
+
+void PrintTo(const ChangeWhileStoring& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+void renameOver(const QString& database, const QString& copy)
+{
+    const QString other = copy + ".other";
+    if (!QFile::copy(copy, other) || std::rename(QFile::encodeName(other), QFile::encodeName(database)) != 0)
+        throw Failure(database, "not renamed over");
+}
+
+/// As cp does it: the same file, truncated and written again.
+void copyInPlace(const QString& database, const QString& copy)
+{
+    QFile from(copy);
+    QFile file(database);
+    if (!from.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(from.readAll()) < 0)
+        throw Failure(database, "not written over");
+}
+
+/// Every log with items in `table`, through a connection of another program's.
+void takeAway(const QString& database, const QString& table)
+{
+    Database other(database);
+    other.execute("DELETE FROM Log_head WHERE SeqNo IN (SELECT RelNo FROM " + table + ")");
+    other.execute("DELETE FROM " + table);
+}
+
+const char kSnapShotsFinished[] = "Snap Shot finished";
+const char kTroubleEventsFinished[] = "---Trouble Events Download Finished---";
+const char kPowerEventsFinished[] = "---Power Events Download Finished---";
+
+const ChangeWhileStoring kChangesWhileStoring[] = {
+    {"RenamedOverAsTheLastKindIsStored", "Power_Event", false, renameOver, "Power_Event", kPowerEventsFinished, true},
+    {"RenamedOverAsAnEarlierKindIsStored", "SnapShot", false, renameOver, "SnapShot", kSnapShotsFinished},
+    {"CopiedOverInPlaceAsTheLastKindIsStored", "Power_Event", false, copyInPlace, "Power_Event", kPowerEventsFinished,
+     true},
+    {"CopiedOverInPlaceAsAnEarlierKindIsStoredInAManualDownload", "Trouble_Event", false, copyInPlace, "Trouble_Event",
+     kTroubleEventsFinished, false, true},
+    // Another connection's write, found by the read of the file afresh after the commit.
+    {"ItsLogsTakenAwayByAnotherConnectionAfterItsCommit", "Power_Event", true,
+     [](const QString& database, const QString&) { takeAway(database, "Power_Event"); }, "Power_Event",
+     kPowerEventsFinished},
+    // The snapshots were found after their own commit; only the read of all kinds after the last one finds them gone.
+    {"AnEarlierKindTakenAwayBetweenTheKinds", "Trouble_Event", true,
+     [](const QString& database, const QString&) { takeAway(database, "SnapShot"); }, "SnapShot", nullptr},
+};
+
+struct ChangedWhileStoring : testing::TestWithParam<ChangeWhileStoring> {};
+
+TEST_P(ChangedWhileStoring, TheKindIsNotToldStoredTheRunFailsAndTheLoggerKeepsItsLogs)
+{
+    const ChangeWhileStoring& change = GetParam();
+    FaultRig rig(false);
+    rig.settings.gAutoLoadMode = !change.manual;
+    const QString database = rig.services.database.path();
+    const QString copy = rig.path("before.mdb");
+    ASSERT_TRUE(QFile::copy(database, copy));
+
+    const QString items = QString("INSERT INTO ") + change.table;
+    int transaction = 0;
+    bool journalWasThere = false;
+    onEachStatement([&](StopPoint step, const QString& text) {
+        if (transaction == 0 && text.startsWith(items))
+            transaction = step.transaction;
+        if (step.transaction != transaction || text.startsWith("COMMIT") != change.atCommit)
+            return;
+        onEachStatement({});
+        journalWasThere = QFileInfo::exists(database + "-journal");
+        change.change(database, copy);
+    });
+    const auto ended = qScopeGuard([] { onEachStatement({}); });
+    if (change.manual) {
+        rig.openConnected();
+        rig.press(DownloadCommand::Complete);
+    } else {
+        rig.open();
+        rig.waitForRuns(1);
+        EXPECT_FALSE(rig.lastRunCompleted());
+    }
+
+    ASSERT_NE(transaction, 0) << "nothing was stored in " << change.table;
+    EXPECT_EQ(journalWasThere, !change.atCommit);
+    EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
+    const QString words = GetResString(Text::DatabaseChangedWhileStoring, database);
+    EXPECT_FALSE(rig.screenLog().filter(words).isEmpty()) << rig.screenLog().join('\n').toStdString();
+    EXPECT_THAT(rig.serialLog().toStdString(), testing::HasSubstr(words.toStdString()));
+    if (change.finished) {
+        EXPECT_THAT(rig.serialLog().toStdString(), testing::Not(testing::HasSubstr(change.finished)));
+    }
+    EXPECT_THAT(damageIn(database), IsEmpty());
+    EXPECT_EQ(Database(database).firstRow(QString("SELECT count(*) AS n FROM ") + change.lacking)->integer("n"), 0);
+    if (change.leavesTheCopyAsItWas) {
+        EXPECT_TRUE(contentOf(copy) == contentOf(database)) << "the file put there was written into";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ChangedWhileStoring, testing::ValuesIn(kChangesWhileStoring),
+                         testing::PrintToStringParamName());
 
 /// The real program, unattended in automatic mode with download, data removal and termination on. It runs in real
 /// time, about twelve seconds a run. With `tracePath` it writes the statements of its transactions there.

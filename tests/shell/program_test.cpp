@@ -49,7 +49,7 @@ TEST(Program, DownloadsUnattendedAndEndsByItself)
     const Simulator& simulator = unattended.simulator;
 
     EXPECT_EQ(program.exitCode(), 0);
-    workspace.logDatabase = LogDatabase(workspace.path("KT-410 logs/KT410.mdb"));
+    workspace.logDatabase.open(workspace.path("KT-410 logs/KT410.mdb"));
     EXPECT_EQ(workspace.rowCount("SnapShot"), sample::RealisticImage::kSnapShots);
     EXPECT_EQ(simulator.instrument.clearCount, 1);
     EXPECT_EQ(simulator.countRequests("EF,"), 0);

@@ -253,7 +253,7 @@ Workspace::Workspace() : run{.gProgramFolder = folder.path(), .gTrendFolder = pa
 {
     makeFolder(run.gTrendFolder);
     CreateLogDatabase(path(kDatabaseFileName));
-    logDatabase = LogDatabase(path(kDatabaseFileName));
+    logDatabase.open(path(kDatabaseFileName));
 }
 
 std::unique_ptr<Timer> RunClock::makeTimer(std::function<void()> onTimeout)
