@@ -48,11 +48,11 @@ QByteArray linkTarget(const QString& path)
         QByteArray next(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(name, next.data(), size_t(next.size()));
         if (length < 0)
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
         next.truncate(length);
         name = next.startsWith('/') ? next : folderOf(name) + '/' + next;
     }
-    throw Failure(path, qt_error_string(ELOOP));
+    throw Failure(path, systemError(ELOOP));
 }
 
 /// What a write to `path` that lands on `target` must not replace, as close to the replacement as a check can be.
@@ -63,7 +63,7 @@ void refuseAnyButAFile(const QString& path, const QByteArray& target)
     if (::lstat(target, &status) != 0) {
         if (errno == ENOENT)
             return;
-        throw Failure(path, qt_error_string(errno));
+        throw Failure(path, systemError(errno));
     }
     if (S_ISLNK(status.st_mode) && ::stat(target, &status) != 0)
         return;
@@ -173,13 +173,13 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
         struct stat status = {};
         if (::stat(name, &status) == 0 && S_ISSOCK(status.st_mode))
             throw FileRefused(path, FileRefused::Reason::Socket);
-        throw FileReadFailure(path, qt_error_string(cause));
+        throw FileReadFailure(path, systemError(cause));
     }
     const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
 
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
-        throw FileReadFailure(path, qt_error_string(errno));
+        throw FileReadFailure(path, systemError(errno));
     if (const auto reason = refusalOf(status.st_mode))
         throw FileRefused(path, *reason);
     if (status.st_size > limit && beyond == BeyondLimit::Refuse)
@@ -193,7 +193,7 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw FileReadFailure(path, qt_error_string(errno));
+            throw FileReadFailure(path, systemError(errno));
         if (got == 0)
             break;
         filled += got;
@@ -241,14 +241,15 @@ void makeFolder(const QString& path)
         if (const auto reason = refusalOf(status.st_mode); reason && reason != Folder)
             throw FolderRefused(path, *reason, message);
     }
-    throw Failure(message);
+    throw Failure(path, error.category() == std::generic_category() || error.category() == std::system_category()
+                            ? systemError(error.value())
+                            : SystemCause{.code = error.value(), .text = QString::fromStdString(error.message())});
 }
 
 void removeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.remove() && file.exists())
-        throw Failure(path, file.errorString());
+    if (::unlink(QFile::encodeName(path)) != 0 && errno != ENOENT)
+        throw Failure(path, systemError(errno));
 }
 
 void renameFile(const QString& from, const QString& to)
@@ -276,7 +277,7 @@ void renameFile(const QString& from, const QString& to)
             if (const auto reason = refusalOf(status.st_mode))
                 throw FileWriteRefused(to, *reason, message);
         }
-        throw Failure(message);
+        throw Failure(from + " -> " + to, systemError(cause));
     }
     syncFolderOf(to);
 }
@@ -332,7 +333,7 @@ void AtomicFile::commit()
 void AtomicFile::fail(int cause)
 {
     discardDraft();
-    throw Failure(mPath, qt_error_string(cause));
+    throw Failure(mPath, systemError(cause));
 }
 
 void AtomicFile::discardDraft()
@@ -365,14 +366,14 @@ void appendToFile(const QString& path, const QByteArray& bytes)
         // Whatever took the name since the look above is told by what it is rather than by what failed on it.
         if (::stat(name, &status) == 0)
             refuseAnyButARegularFile(path, status);
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
     }
     const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
     if (::fstat(descriptor, &status) != 0)
-        throw Failure(path, qt_error_string(errno));
+        throw Failure(path, systemError(errno));
     refuseAnyButARegularFile(path, status);
     if (const int cause = writeAll(descriptor, bytes))
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
 }
 
 } // namespace kt410

@@ -200,9 +200,9 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
         // Even "already stored" is void now: it may have meant an equal record of this very transaction.
         for (size_t i = 0; i < mRecords.size(); ++i) {
             if (i >= results.size())
-                mRecords[i]->noteFailure(failure.message());
+                mRecords[i]->noteFailure(failure);
             else if (results[i] != StoreResult::Failed)
-                mRecords[i]->failStore(failure.message());
+                mRecords[i]->failStore(failure);
         }
         results.assign(mRecords.size(), StoreResult::Failed);
     }
@@ -211,8 +211,10 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
     report.alreadyStored = int(std::ranges::count(results, StoreResult::AlreadyStored));
     report.failed = int(std::ranges::count(results, StoreResult::Failed));
     for (const auto& record : mRecords) {
-        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause()))
+        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause())) {
             report.causes += record->failureCause();
+            report.loggedCauses += record->loggedFailureCause();
+        }
     }
     return report;
 }

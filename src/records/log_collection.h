@@ -17,6 +17,8 @@ struct StoreReport {
     int alreadyStored = 0;
     int failed = 0;
     QStringList causes; ///< of the failures, each once
+    /// The same for the serial log, with the system's or SQLite's own words where they gave a cause.
+    QStringList loggedCauses;
 
     bool ok() const { return failed == 0; }
 };
