@@ -151,8 +151,10 @@ QString causeText(const SystemCause& cause)
     return cause.source == SystemCause::Source::Sqlite ? sqliteCauseText(cause) : systemCauseText(cause.code);
 }
 
-/// From the start on, every failure of the system or of SQLite is told in the user's language.
-[[maybe_unused]] const bool gCausesWorded = (Failure::wordCausesWith(&causeText), true);
+/// From the start on, every failure of the system or of SQLite, and whatever stands where a file belongs, is told in
+/// the user's language.
+[[maybe_unused]] const bool gCausesWorded =
+    (Failure::wordCausesWith(&causeText), wordRefusalsWith(&refusalCause), true);
 
 } // namespace
 

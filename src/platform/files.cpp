@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -130,26 +131,37 @@ QString cleanAbsolutePath(const QString& folder, const QString& path)
     return clean.isEmpty() ? "/" : clean;
 }
 
+namespace {
+
+std::atomic<RefusalWording> gRefusalWording = nullptr;
+
+QString refusalCause(FileRefused::Reason reason, qint64 size, qint64 limit)
+{
+    if (const RefusalWording wording = gRefusalWording.load())
+        return wording(reason, size, limit);
+    return reason == FileRefused::Reason::TooLarge ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
+                                                   : QString("not a regular file");
+}
+
+} // namespace
+
+void wordRefusalsWith(RefusalWording wording)
+{
+    gRefusalWording = wording;
+}
+
 FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
-    : FileReadFailure(path, reason == Reason::TooLarge
-                                ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
-                                : QString("not a regular file")),
-      path(path), reason(reason), size(size), limit(limit)
+    : FileReadFailure(path, refusalCause(reason, size, limit)), path(path), reason(reason), size(size), limit(limit)
 {
 }
 
 FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason)
-    : Failure(path, "not a regular file"), path(path), reason(reason)
+    : Failure(path, refusalCause(reason, 0, 0)), path(path), reason(reason)
 {
 }
 
-FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason, const QString& message)
-    : Failure(message), path(path), reason(reason)
-{
-}
-
-FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const QString& message)
-    : Failure(message), path(path), reason(reason)
+FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause)
+    : Failure(path, cause), path(path), reason(reason)
 {
 }
 
@@ -229,21 +241,21 @@ void makeFolder(const QString& path)
     std::filesystem::create_directory(name.toStdString(), error);
     if (!error)
         return;
-    const QString message = path + ": " + QString::fromStdString(error.message());
+    const SystemCause cause = error.category() == std::generic_category() || error.category() == std::system_category()
+                                  ? systemError(error.value())
+                                  : SystemCause{.code = error.value(), .text = QString::fromStdString(error.message())};
     // Whatever holds the name is told by what it is, as the folder would be used: through a link.
     struct stat status = {};
     if (error == std::errc::file_exists && ::lstat(name, &status) == 0) {
         using enum FileRefused::Reason;
         if (S_ISLNK(status.st_mode) && ::stat(name, &status) != 0)
-            throw FolderRefused(path, Link, message);
+            throw FolderRefused(path, Link, cause);
         if (S_ISREG(status.st_mode))
-            throw FolderRefused(path, File, message);
+            throw FolderRefused(path, File, cause);
         if (const auto reason = refusalOf(status.st_mode); reason && reason != Folder)
-            throw FolderRefused(path, *reason, message);
+            throw FolderRefused(path, *reason, cause);
     }
-    throw Failure(path, error.category() == std::generic_category() || error.category() == std::system_category()
-                            ? systemError(error.value())
-                            : SystemCause{.code = error.value(), .text = QString::fromStdString(error.message())});
+    throw Failure(path, cause);
 }
 
 void removeFile(const QString& path)
@@ -270,12 +282,11 @@ void renameFile(const QString& from, const QString& to)
         }
     }
     if (cause != 0) {
-        const QString message = from + " -> " + to + ": " + qt_error_string(cause);
         // What holds the name is told by what it is; a link there holds it itself.
         struct stat status = {};
         if (cause == EEXIST && ::lstat(target, &status) == 0) {
             if (const auto reason = refusalOf(status.st_mode))
-                throw FileWriteRefused(to, *reason, message);
+                throw FileWriteRefused(to, *reason);
         }
         throw Failure(from + " -> " + to, systemError(cause));
     }

@@ -1,3 +1,4 @@
+#include "foundation/schema.h"
 #include "foundation/text_helpers.h"
 #include "foundation/texts.h"
 #include "platform/database.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace kt410 {
 namespace {
@@ -95,7 +98,7 @@ struct FailingFile {
     std::function<void(const QString& path)> fail;
     /// The program's words, in English.
     testing::Matcher<QString> english;
-    /// SQLite's or the system's own words.
+    /// SQLite's or the system's own words; none where the program tells the cause itself.
     testing::Matcher<QString> own;
 };
 
@@ -165,10 +168,21 @@ TEST(CausesTest, AreToldInTheUsersLanguageAndTheSystemsOwnWordsOnlyInTheDetail)
          },
          Eq("the path leads through too many symbolic links, or through one that leads back to itself"),
          HasText("Too many levels of symbolic links")},
+        {"beside a FIFO in its journal's place",
+         [](const QString& path) {
+             ::mkfifo(QFile::encodeName(path + "-journal"), 0600);
+             Database(path).rows("SELECT a FROM t");
+         },
+         Eq("it is a FIFO, not a file"), Eq("")},
+        {"where a folder is to be made", [](const QString& path) { makeFolder(path); },
+         Eq("something of that name is there already"), HasText("File exists")},
+        {"made in a folder that is not there",
+         [](const QString& path) { CreateLogDatabase(path + "-missing/KT410.mdb"); },
+         Eq("the file or folder is not there"), HasText("No such file or directory")},
         {"in a folder that is not there", [](const QString& path) { writeFileAtomically(path + "-missing/file", "x"); },
          Eq("the file or folder is not there"), HasText("No such file or directory")},
     };
-    // Letters of the Latin alphabet, as any English word has them.
+    // Letters of the Latin alphabet, as any English word has them; Japanese too calls a FIFO so.
     static const QRegularExpression english("[A-Za-z]{2,}");
     for (const FailingFile& file : files) {
         SCOPED_TRACE(file.name);
@@ -184,11 +198,12 @@ TEST(CausesTest, AreToldInTheUsersLanguageAndTheSystemsOwnWordsOnlyInTheDetail)
                 const QString cause = failure.message().section(": ", -1);
                 EXPECT_TRUE(failure.message().startsWith(path)) << qPrintable(failure.message());
                 if (isJapanese())
-                    EXPECT_FALSE(english.match(cause).hasMatch()) << qPrintable(failure.message());
+                    EXPECT_FALSE(english.match(QString(cause).remove("FIFO")).hasMatch())
+                        << qPrintable(failure.message());
                 else
                     EXPECT_THAT(cause, file.english);
                 EXPECT_THAT(failure.detail(), file.own);
-                EXPECT_THAT(failure.loggedMessage(), testing::AllOf(HasText(cause), file.own));
+                EXPECT_THAT(failure.loggedMessage(), testing::AllOf(HasText(cause), HasText(failure.detail())));
             }
         }
     }
