@@ -192,7 +192,8 @@ bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession&
             SaveSerialErrorLog(run.gProgramFolder, services.clock.now());
     } catch (const Failure& failure) {
         session.reportFileProblem(errorLogFolder(run.gProgramFolder),
-                                  GetResString(Text::ErrorLogNotKept, failure.message()));
+                                  GetResString(Text::ErrorLogNotKept, failure.message()),
+                                  GetResString(Text::ErrorLogNotKept, failure.loggedMessage()));
     }
     return false;
 }

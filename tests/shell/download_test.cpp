@@ -634,6 +634,20 @@ TEST(FailureCauses, AreToldInTheUsersLanguageAndInTheSystemsWordsOnlyInTheSerial
         EXPECT_THAT(rig.serialLog(), HasText("Too many levels of symbolic links"));
         EXPECT_EQ(rig.stored(), DownloadRig::kNothing);
     }
+    {
+        SCOPED_TRACE("an imported image that is a link to itself");
+        DownloadRig rig;
+        rig.run.gDebugMode = true;
+        const QString image = rig.path(kImageFileName);
+        QFile::link(image, image);
+        rig.open();
+        click(rig.find("cmdInportDat"));
+        const QStringList red = rig.screenLog(LogColor::Red);
+        EXPECT_THAT(red, Contains(HasText(image + ": ")));
+        for (const QString& line : red)
+            EXPECT_FALSE(holdsEnglish(line, image)) << qPrintable(line);
+        EXPECT_THAT(rig.serialLog(), HasText("Too many levels of symbolic links"));
+    }
 }
 
 /// Automatic mode with everything on: removal, termination and the dump list.
