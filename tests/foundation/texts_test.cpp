@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kt410 {
 namespace {
@@ -120,7 +121,7 @@ TEST(CausesTest, AreToldInTheUsersLanguageAndTheSystemsOwnWordsOnlyInTheDetail)
 {
     using testing::AnyOf;
     using testing::Eq;
-    const FailingFile files[] = {
+    std::vector<FailingFile> files = {
         {"locked by another connection",
          [](const QString& path) {
              Database other(path);
@@ -182,6 +183,16 @@ TEST(CausesTest, AreToldInTheUsersLanguageAndTheSystemsOwnWordsOnlyInTheDetail)
         {"in a folder that is not there", [](const QString& path) { writeFileAtomically(path + "-missing/file", "x"); },
          Eq("the file or folder is not there"), HasText("No such file or directory")},
     };
+    // Permissions do not stop root.
+    if (::geteuid() != 0) {
+        files.push_back({"that may only be read",
+                         [](const QString& path) {
+                             QFile::setPermissions(path, QFile::ReadOwner);
+                             Database(path).execute("DELETE FROM t");
+                         },
+                         Eq("the file may only be read, not written"),
+                         HasText("attempt to write a readonly database")});
+    }
     // Letters of the Latin alphabet, as any English word has them; Japanese too calls a FIFO so.
     static const QRegularExpression english("[A-Za-z]{2,}");
     for (const FailingFile& file : files) {
