@@ -101,6 +101,7 @@ QString systemCauseText(int error)
     case ENODEV: return GetResString(Text::CauseNoDevice);
     case ENOTEMPTY: return GetResString(Text::CauseFolderNotEmpty);
     case ENOMEM: return GetResString(Text::CauseNoMemory);
+    case ENOTTY: return GetResString(Text::CauseNotAPort);
     }
     return GetResString(Text::CauseSystemError, error);
 }
