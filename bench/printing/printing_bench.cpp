@@ -27,14 +27,14 @@ PrintRequest storeSnapshots(sample::SampleFolder& folder, int count)
         log = writer.snapShot(first.addSecs(300LL * i), float(i % 90));
     transaction.commit();
 
-    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(folder.run, folder.services, log);
+    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(folder.run, folder.services, database, log);
     if (!loaded)
         throw Failure("the snapshots were not stored");
     return {.DataType = log.Types,
             .SeqNo = log.SeqNo,
             .ModelName = log.ModelName,
             .record = loaded->record,
-            .table = browseTable(folder.database, *loaded)};
+            .table = browseTable(database, *loaded)};
 }
 
 struct Printed {

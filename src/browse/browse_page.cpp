@@ -33,7 +33,7 @@ BrowsePage::BrowsePage(const AppContext& context, QWidget* parent)
     setTabOrder(chkEvent, chkOutline);
     connect(chkOutline, &QCheckBox::clicked, this, [this](bool condensed) {
         if (load(LogRef(shownLog()), condensed) == Opening::Replaced)
-            tellIfDropped();
+            endCommand();
     });
     connect(chkEvent, &QCheckBox::clicked, chkOutline, &QCheckBox::setDisabled);
     // Also when a log of a replaced file is dropped.
@@ -137,7 +137,7 @@ void BrowsePage::follow(DateTime eventTime)
 {
     otkGraph->unsetCursor();
     vfgBrowse->viewport()->unsetCursor();
-    if (dropIfReplaced(Text::LogDropped))
+    if (endCommand())
         return;
     std::optional<TrendSelection> found;
     try {
@@ -147,8 +147,7 @@ void BrowsePage::follow(DateTime eventTime)
         found =
             SearchTrendSample(database, mContext.settings, shownLog(), shownLog().record->header.SerialNo, eventTime);
     } catch (const DatabaseReplaced&) {
-        showNothing();
-        tellIfDropped();
+        endCommand(Text::LogDropped, true);
         return;
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
@@ -160,10 +159,9 @@ void BrowsePage::follow(DateTime eventTime)
         return;
     }
     emit trendFound(*found);
-    // A replacement found while the Data View window was open has been told there; one found as it was about to
-    // open, which kept it shut, is told here.
-    if (!dropIfReplaced(Text::LogDropped))
-        mShown.tellOnce();
+    // A change found while the Data View window was open has been told there; one found as it was about to open,
+    // which kept it shut, is told here.
+    endCommand();
 }
 
 } // namespace kt410

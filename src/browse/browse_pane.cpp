@@ -26,9 +26,21 @@ Control* named(Control* control, const QString& name)
 
 BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* parent)
     : Frame(parent), mContext(context),
-      // What is shown stays true to the file that it was read from, but its keys must not reach another.
-      mShown(context.services.database, this, [this] { dropIfReplaced(Text::LogDropped); }), mStyle(std::move(style)),
-      mViews(new QButtonGroup(this))
+      // What is shown stays true to the file that it was read from, but its keys must not reach another. Out of view
+      // the pane says nothing: it is opened again only on a log chosen anew, by a view that says it.
+      mShown(context.services.database, this,
+             [this] {
+                 if (mShown.replaced())
+                     showNothing();
+             },
+             {.inView = [this] { return isInView(this); },
+              .say =
+                  [this](Text why) {
+                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
+                                               GetResString(Text::DataView), MessageIcon::Warning);
+                  },
+              .found = Text::LogDropped}),
+      mStyle(std::move(style)), mViews(new QButtonGroup(this))
 {
     setBoldCaption(true);
     createControls();
@@ -37,25 +49,13 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
     showNothing();
 }
 
-bool BrowsePane::dropIfReplaced(Text why)
+bool BrowsePane::endCommand(Text why, bool changed)
 {
-    if (!mShown.replaced())
-        return false;
-    showNothing();
-    tellIfDropped(why);
-    return true;
-}
-
-void BrowsePane::tellIfDropped(Text why)
-{
-    if (!isVisible()) {
-        mShown.tellOnce();
-        return;
-    }
-    if (isInView(this) && mShown.tellOnce()) {
-        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                                 GetResString(Text::DataView), MessageIcon::Warning);
-    }
+    changed = changed || mShown.replaced();
+    if (changed)
+        showNothing();
+    mShown.tell(why);
+    return changed;
 }
 
 /// In the order in which the Tab key visits them.
@@ -139,10 +139,15 @@ BrowsePane::Opening BrowsePane::showLog(const LogRef& log)
     std::shared_ptr<const Table> table;
     try {
         const OverridePointer hourglass;
-        if (findLogKind(log.Types))
-            loaded = BrowseDatasType::load(mContext.run, mContext.services, log, mLoading);
-        if (loaded)
-            table = browseTable(mContext.services.database, *loaded, tableOptions());
+        if (findLogKind(log.Types)) {
+            const auto connection = mContext.services.database.connection(log.generation);
+            Database& database = *connection;
+            // The head, its items and its events from one state of the file.
+            const Transaction reading(database, Transaction::Kind::Read);
+            loaded = BrowseDatasType::load(mContext.run, mContext.services, database, log, mLoading);
+            if (loaded)
+                table = browseTable(database, *loaded, tableOptions());
+        }
     } catch (const DatabaseReplaced&) {
         showNothing();
         return Opening::Replaced;
@@ -162,8 +167,8 @@ BrowsePane::Opening BrowsePane::showLog(const LogRef& log)
 
     mBrowseDatas = *loaded;
     mShown.read();
-    // Whoever chose this log has told a replacement that dropped the one before.
-    mShown.tellOnce();
+    // Whoever chose this log has told a change that dropped the one before.
+    mShown.toldElsewhere();
     const LogKind shownAs = isIntervalSampled() ? LogKind::IntervalTrend : log.Types;
     setTitle(GetResString(Text::DataView) + u'(' + GetResString(findLogKind(shownAs)->caption) + u')');
     mViewBuilt = false;
@@ -343,7 +348,7 @@ void BrowsePane::chkBrowse_Click(int index)
 void BrowsePane::chkEvent_Click()
 {
     // Only an interval trend has this box, and its table needs nothing but the loaded record.
-    ShowBrowseData(browseTable(mContext.services.database, mBrowseDatas, tableOptions()));
+    ShowBrowseData(recordTable(mBrowseDatas, tableOptions()));
     Form_Resize();
 }
 

@@ -85,6 +85,8 @@ public:
     BrowseSwitches switches() const;
     /// The next export proposes its default name again, as after an instrument has been switched off.
     void forgetLastExport() { mLastExportFile.clear(); }
+    /// How Print prints; without it, Print prints nothing.
+    void setPrinter(PrintReport printer) { mPrinter = std::move(printer); }
     /// The colour that the display options give a series of the graph, shown at once.
     void setTraceColor(int series, const QColor& color);
     /// Starts again from these, with Event Only off and no file type chosen. The last exported file is remembered.
@@ -92,7 +94,6 @@ public:
 
 signals:
     void viewChanged();
-    void printRequested(const kt410::PrintRequest& request);
     void returnRequested();
 
 protected:
@@ -102,14 +103,10 @@ protected:
 
     virtual void Form_Resize();
 
-    /// Drops the log shown if it was read from a file that has been replaced since, and then says so with `why`, as
-    /// tellIfDropped() does. Whether it dropped it.
-    bool dropIfReplaced(Text why);
-    /// Says once, with `why`, that the log shown was dropped as one of a file replaced since, if that has yet to be
-    /// said and the user sees the pane. Under a window that the pane has opened (a printer's dialog, the Data View
-    /// window) it is left for the end of that command; out of view it is left unsaid, as the pane is opened again only
-    /// on a log that is chosen anew, by a view that says it.
-    void tellIfDropped(Text why = Text::LogDropped);
+    /// At the start or the end of a command of the pane's own, whose dialogs may have been open when the file was
+    /// found changed: drops the log shown if it was read from a file changed since (or the command has found it
+    /// `changed`), and says so with `why` unless that has been said. Whether it dropped it.
+    bool endCommand(Text why = Text::LogDropped, bool changed = false);
     /// In twips. The control gets more than `designWidth` where its caption needs it.
     static void placeCaptioned(QWidget* control, double left, double top, double designWidth);
 
@@ -174,8 +171,7 @@ private:
     QString mLastExportFile;
     /// What the file type of the last export has chosen. A copy follows it too.
     SampleTextFormat mFileType;
-    /// Whether the print that the pane asked for last was refused as one of a replaced file.
-    bool mPrintRefused = false;
+    PrintReport mPrinter;
 };
 
 } // namespace kt410

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QPointer>
 
 namespace kt410 {
 namespace {
@@ -40,26 +39,19 @@ void BrowsePane::cmdBrowse_Click(Command command)
 
 void BrowsePane::print()
 {
-    if (dropIfReplaced(Text::ReplacedNotPrinted))
+    if (endCommand(Text::ReplacedNotPrinted) || !mPrinter)
         return;
-    mPrintRefused = false;
-    emit printRequested({.DataType = mBrowseDatas.Types,
-                         .PrintType = isChosen(GraphView),
-                         .SeqNo = mBrowseDatas.SeqNo,
-                         .ModelName = mBrowseDatas.ModelName,
-                         .generation = mBrowseDatas.generation,
-                         .shown = mBrowseDatas.shown,
-                         .record = mBrowseDatas.record,
-                         .table = vfgBrowse->sharedTable(),
-                         .whenReplaced = [pane = QPointer<BrowsePane>(this)] {
-                             if (pane)
-                                 pane->mPrintRefused = true;
-                         }});
-    // The printer's dialogs may have been open when the file was found replaced.
-    const bool refused = std::exchange(mPrintRefused, false);
-    if (refused)
-        showNothing();
-    tellIfDropped(refused ? Text::ReplacedNotPrinted : Text::LogDropped);
+    const PrintOutcome outcome = mPrinter({.DataType = mBrowseDatas.Types,
+                                           .PrintType = isChosen(GraphView),
+                                           .SeqNo = mBrowseDatas.SeqNo,
+                                           .ModelName = mBrowseDatas.ModelName,
+                                           .generation = mShown.generation(),
+                                           .shown = mBrowseDatas.shown,
+                                           .record = mBrowseDatas.record,
+                                           .table = vfgBrowse->sharedTable()});
+    // The printer's list may have been open when the file was found changed.
+    const bool refused = outcome == PrintOutcome::Changed;
+    endCommand(refused ? Text::ReplacedNotPrinted : Text::LogDropped, refused);
 }
 
 void BrowsePane::copy()
@@ -111,16 +103,26 @@ void BrowsePane::exportBitmap()
 
 void BrowsePane::exportAs(const QString& defaultName, Text filter, const std::function<QByteArray(int)>& contents)
 {
+    if (endCommand())
+        return;
     mFileType = {};
     const FileRequest request{.proposedPath =
                                   proposedExportPath(mContext.run.gProgramFolder, defaultName, mLastExportFile),
                               .filter = GetResString(filter)};
-    const auto written = exportFile(mContext.dialogs, this, request,
-                                    [&](const FileChoice& choice) { return contents(choice.filterIndex); });
-    if (written)
-        mLastExportFile = written->path;
-    // Its dialogs may have been open when the file was found replaced.
-    tellIfDropped();
+    const quint64 generation = mShown.generation();
+    try {
+        const auto written = exportFile(mContext.dialogs, this, request, [&](const FileChoice& choice) {
+            // Save As may have been open when the file was changed: nothing read of the file before is written.
+            mContext.services.database.connection(generation);
+            return contents(choice.filterIndex);
+        });
+        if (written)
+            mLastExportFile = written->path;
+    } catch (const DatabaseReplaced&) {
+        endCommand(Text::ReplacedNotExported, true);
+        return;
+    }
+    endCommand();
 }
 
 Text BrowsePane::textFilter() const

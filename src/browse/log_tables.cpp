@@ -2,7 +2,6 @@
 
 #include "browse/leak_bar.h"
 #include "foundation/dates.h"
-#include "foundation/log_database.h"
 #include "presentation/event_table.h"
 
 namespace kt410 {
@@ -188,16 +187,16 @@ private:
     QList<QImage> il_leakbar; ///< by level
 };
 
-std::shared_ptr<const Table> eventTable(LogDatabase& logs, const LogRef& log)
+} // namespace
+
+std::shared_ptr<const Table> browseTable(Database& database, const BrowseDatasType& log, const TableOptions& options)
 {
-    const auto connection = logs.connection(log.generation);
-    Database& database = *connection;
+    if (auto table = recordTable(log, options))
+        return table;
     return std::make_shared<EventTable>(database, log.Types, log.SeqNo);
 }
 
-} // namespace
-
-std::shared_ptr<const Table> browseTable(LogDatabase& logs, const BrowseDatasType& log, const TableOptions& options)
+std::shared_ptr<const Table> recordTable(const BrowseDatasType& log, const TableOptions& options)
 {
     using enum LogKind;
     switch (log.Types) {
@@ -213,7 +212,7 @@ std::shared_ptr<const Table> browseTable(LogDatabase& logs, const BrowseDatasTyp
     case AlarmEvents:
     case TroubleEvents:
     case PowerEvents:
-    case SensorHistory: return eventTable(logs, log);
+    case SensorHistory: return nullptr;
     default: return std::make_shared<CellTable>();
     }
 }

@@ -10,9 +10,14 @@
 namespace kt410 {
 
 /// The data table of a loaded log, as it is shown and printed. It keeps the record alive. A bar hole has none, and
-/// gives a table without columns. Events and sensor changes are read from the database, which may throw Failure.
-std::shared_ptr<const Table> browseTable(LogDatabase& logs, const BrowseDatasType& log,
+/// gives a table without columns. Events and sensor changes are read through `database`, the connection that the log
+/// was loaded through, in the same transaction where the head and they are to be of one state; that may throw
+/// Failure.
+std::shared_ptr<const Table> browseTable(Database& database, const BrowseDatasType& log,
                                          const TableOptions& options = {});
+/// The same of a kind whose loaded record holds its table whole, which reads nothing; null for events and sensor
+/// changes.
+std::shared_ptr<const Table> recordTable(const BrowseDatasType& log, const TableOptions& options = {});
 
 /// The summary above `table`, with which it agrees about an interval trend's count and end.
 CellTable browseSummary(const BrowseDatasType& log, const Table& table, const SummaryStyle& style);

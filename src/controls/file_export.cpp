@@ -1,6 +1,7 @@
 #include "controls/file_export.h"
 
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "platform/files.h"
 
@@ -33,6 +34,8 @@ std::optional<FileChoice> exportFile(Dialogs& dialogs, QWidget* parent, const Fi
         const OverridePointer hourglass;
         writeOwnFile(choice->path, contents(*choice));
         return choice;
+    } catch (const DatabaseReplaced&) {
+        throw;
     } catch (const Failure& failure) {
         dialogs.error(parent, GetResString(Text::FileWriteFailed, failure.message()));
         return std::nullopt;

@@ -17,7 +17,9 @@ using ExportContents = std::function<QByteArray(const FileChoice&)>;
 
 /// Asks for a file, asks before replacing one (unless the request leaves that to the file dialog), and writes it under
 /// the hourglass, whole or not at all. A failure gets its one message here, after `contents` has ended, so a progress
-/// window that lives inside `contents` is gone by then. Returns the choice only when the file was written.
+/// window that lives inside `contents` is gone by then; all but DatabaseReplaced, which `contents` throws when what it
+/// was to write was read from a log database changed since the dialogs opened, and which the caller tells as it drops
+/// what it showed. Returns the choice only when the file was written.
 std::optional<FileChoice> exportFile(Dialogs& dialogs, QWidget* parent, const FileRequest& request,
                                      const ExportContents& contents);
 

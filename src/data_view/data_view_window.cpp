@@ -39,7 +39,6 @@ frmIntermittence::frmIntermittence(const AppContext& context, QWidget* mainWindo
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setMinimumSize(toPixels(kMinimumWidth), toPixels(kMinimumHeight));
     connect(fraMenu, &BrowsePane::viewChanged, this, &frmIntermittence::showIcon);
-    connect(fraMenu, &BrowsePane::printRequested, this, &frmIntermittence::printRequested);
     connect(fraMenu, &BrowsePane::returnRequested, this, &QDialog::accept);
 }
 

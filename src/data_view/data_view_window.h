@@ -18,8 +18,8 @@ public:
     /// does not open.
     void showTrend(const LogRef& trend, const BrowseSwitches& switches);
 
-signals:
-    void printRequested(const kt410::PrintRequest& request);
+    /// How Print prints.
+    void setPrinter(PrintReport printer) { fraMenu->setPrinter(std::move(printer)); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

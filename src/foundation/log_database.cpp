@@ -27,6 +27,8 @@ struct LogDatabase::State {
     std::optional<FileStatus> status;
     std::optional<qint64> dataVersion;
     quint64 generation = 0;
+    /// The last generation whose change from the one before a view has told (Shown).
+    quint64 told = 0;
     std::vector<std::weak_ptr<const Notice>> notices;
     std::unique_ptr<QFileSystemWatcher> watcher;
 
@@ -242,8 +244,12 @@ std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(QObject* re
     return kept;
 }
 
-LogDatabase::Shown::Shown(LogDatabase& database, QObject* receiver, Notice notice)
-    : mDatabase(&database), mNotice(database.whenReplaced(receiver, std::move(notice)))
+LogDatabase::Shown::Shown(LogDatabase& database, QObject* receiver, Notice drop, Telling telling)
+    : mDatabase(&database), mTelling(std::move(telling)),
+      mNotice(database.whenReplaced(receiver, [this, drop = std::move(drop)] {
+          drop();
+          tellIfInView();
+      }))
 {
 }
 
@@ -265,6 +271,25 @@ void LogDatabase::Shown::clear()
     if (replaced())
         mUntold = true;
     mGeneration = 0;
+}
+
+void LogDatabase::Shown::tell(Text why)
+{
+    if (!std::exchange(mUntold, false))
+        return;
+    // Told by another view already: the user knows that the file has changed, and no view holds any more than this
+    // one did of a file before it.
+    State& database = *mDatabase->mState;
+    if (std::exchange(database.told, database.generation) == database.generation)
+        return;
+    // Whatever the command did not do, the first thing to know is that the file is gone.
+    mTelling.say(fileStatus(database.path) ? why : Text::DatabaseRemoved);
+}
+
+void LogDatabase::Shown::tellIfInView()
+{
+    if (mUntold && mTelling.inView())
+        tell(mTelling.found);
 }
 
 } // namespace kt410

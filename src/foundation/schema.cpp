@@ -93,6 +93,19 @@ Database connectTo(const QString& path)
     return std::move(*database);
 }
 
+/// A rollback journal or write-ahead log that is not empty holds changes to a database that are not in its file.
+/// SQLite would play them into any database that takes the name, so without that database none is made. `target` is
+/// the database's name as SQLite resolves it, after which the side files are named.
+void refuseChangesWithoutTheirDatabase(const QString& path, const QString& target)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        // refuseOddDatabaseFiles() has made sure that whatever stands there is a regular file.
+        const QString sideFile = target + QLatin1String(suffix);
+        if (QFileInfo(sideFile).size() > 0)
+            throw Failure(GetResString(Text::JournalWithoutDatabase, sideFile, path));
+    }
+}
+
 } // namespace
 
 void CreateLogDatabase(const QString& path)
@@ -107,6 +120,7 @@ void CreateLogDatabase(const QString& path)
     // It gets its name only when it is complete, or a half-made file would count as the database for ever. It is
     // made where a link of that name leads, which is where SQLite will open it.
     const QString target = resolvedDatabasePath(path);
+    refuseChangesWithoutTheirDatabase(path, target);
     QFile draft(target + u'.' + QUuid::createUuid().toString(QUuid::Id128));
     const int made = ::open(QFile::encodeName(draft.fileName()), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (made < 0)

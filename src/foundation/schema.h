@@ -9,7 +9,9 @@ inline constexpr char kTrendFolderName[] = "Data";
 
 /// Creates the log database, whole or not at all, unless a file of that name exists. Throws Failure, also when the
 /// database or a file that SQLite keeps beside it is no file (as refuseOddDatabaseFiles() says, in the user's
-/// language); nothing is then made.
+/// language), or when a rollback journal or write-ahead log that is not empty stands where the new database's would be:
+/// it holds changes to a database that is gone, which SQLite would play into the new one. Nothing is then made, and
+/// those files are left as they are.
 void CreateLogDatabase(const QString& path);
 
 /// Opens the log database. Throws Failure when the file is missing or is something else, or when a file that SQLite

@@ -31,10 +31,6 @@ LatestPage::LatestPage(AppContext context, const DeletionGate& gate, QWidget* pa
       fraMenu41(new LatestPane(kCalibrationPane, context, gate, this)),
       fraMenu42(new LatestPane(kBumpTestPane, context, gate, this))
 {
-    for (LatestPane* pane : {fraMenu41, fraMenu42}) {
-        connect(pane, &LatestPane::printRequested, this, &LatestPage::printRequested);
-        connect(pane, &LatestPane::replacementToTell, this, &LatestPage::tellIfReplaced);
-    }
     connect(fraMenu41, &LatestPane::foundEmpty, this, [this] {
         mContext.dialogs.message(this, GetResString(Text::NoCalibrationData),
                                  GetResString(Text::NoCalibrationDataTitle), MessageIcon::Critical);
@@ -56,28 +52,20 @@ void LatestPage::ShowLatestHist()
             firstFailure = firstFailure.value_or(failure);
         }
     }
-    if (firstFailure)
+    // The page is opened now, in view or about to be. A failure says what is wrong with the file now there (that it
+    // is gone, say); a change before it is told at the next opening that reads the file.
+    if (firstFailure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, firstFailure->message()));
-    // The page is opened now, in view or about to be.
-    tellReplaced(Text::ListReadAgain);
-}
-
-void LatestPage::tellIfReplaced(Text why)
-{
-    // Left for when the page is opened again, or for the end of the command whose dialog is open.
-    if (isInView(this))
-        tellReplaced(why);
-}
-
-void LatestPage::tellReplaced(Text why)
-{
-    const bool calibrations = fraMenu41->tellOnce();
-    const bool bumpTests = fraMenu42->tellOnce();
-    const quint64 generation = mContext.services.database.generation();
-    if ((calibrations || bumpTests) && std::exchange(mToldGeneration, generation) != generation) {
-        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                                 GetResString(Text::LastCalibration), MessageIcon::Warning);
+        return;
     }
+    for (LatestPane* pane : {fraMenu41, fraMenu42})
+        pane->tellOpened(Text::ListReadAgain);
+}
+
+void LatestPage::setPrinter(const PrintReport& printer)
+{
+    for (LatestPane* pane : {fraMenu41, fraMenu42})
+        pane->setPrinter(printer);
 }
 
 void LatestPage::resetViews()

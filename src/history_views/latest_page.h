@@ -21,22 +21,16 @@ public:
     /// Goes back to the views of the instruments that are due.
     void resetViews();
 
-signals:
-    void printRequested(const kt410::PrintRequest& request);
+    /// How Print prints, in both halves.
+    void setPrinter(const PrintReport& printer);
 
 protected:
     void resizeEvent(QResizeEvent*) override { layOut(); }
 
 private:
     void layOut();
-    /// Says once, with `why`, that either half dropped or read again what it had read from a file replaced since, if
-    /// that has yet to be said and the user sees the page: one replacement is told once for both halves.
-    void tellIfReplaced(Text why);
-    void tellReplaced(Text why);
 
     AppContext mContext;
-    /// The generation of the log database whose replacement of the one before has been told.
-    quint64 mToldGeneration = 0;
     /// Once the bump tests were found empty, their half stays hidden for the rest of the run.
     bool mNoBumpHistory = false;
 

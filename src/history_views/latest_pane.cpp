@@ -13,7 +13,15 @@ namespace kt410 {
 
 LatestPane::LatestPane(const Description& description, AppContext context, DeletionGate gate, QWidget* parent)
     : Frame(parent, GetResString(description.caption)), mDescription(description), mContext(context),
-      mGate(std::move(gate)), mShown(context.services.database, this, [this] { dropReplacedRows(); }),
+      mGate(std::move(gate)),
+      mShown(context.services.database, this, [this] { dropReplacedRows(); },
+             {.inView = [this] { return isInView(this); },
+              .say =
+                  [this](Text why) {
+                      mContext.dialogs.message(parentWidget(), GetResString(why, mContext.services.database.path()),
+                                               GetResString(Text::LastCalibration), MessageIcon::Warning);
+                  },
+              .found = Text::ListReadAgain}),
       mViews(new QButtonGroup(this))
 {
     const auto& names = description.names;
@@ -132,14 +140,20 @@ void LatestPane::setColumnWidths()
     // The last column then stretches over what is left.
 }
 
-void LatestPane::refillOrReport(Text why)
+void LatestPane::refillOrReport()
 {
     try {
         refill();
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
     }
-    emit replacementToTell(why);
+}
+
+void LatestPane::endCommand(Text why, bool changed)
+{
+    if (changed || mShown.replaced())
+        refillOrReport();
+    mShown.tell(why);
 }
 
 void LatestPane::dropReplacedRows()
@@ -163,17 +177,23 @@ void LatestPane::dropRows()
 void LatestPane::print()
 {
     if (mShown.replaced())
-        return refillOrReport(Text::ReplacedListNotPrinted);
-    emit printRequested({.DataType = mDescription.report, .PrintType = false, .table = mGrid->sharedTable()});
-    // The printer's dialogs may have been open when the file was found replaced.
-    emit replacementToTell(Text::ListReadAgain);
+        return endCommand(Text::ReplacedListNotPrinted);
+    if (!mPrinter)
+        return;
+    const PrintOutcome outcome = mPrinter({.DataType = mDescription.report,
+                                           .PrintType = false,
+                                           .generation = mShown.generation(),
+                                           .table = mGrid->sharedTable()});
+    // The printer's list may have been open when the file was found changed.
+    const bool refused = outcome == PrintOutcome::Changed;
+    endCommand(refused ? Text::ReplacedListNotPrinted : Text::ListReadAgain, refused);
 }
 
 void LatestPane::viewChanged()
 {
     // A hidden pane is filled when its page is opened.
     if (isVisible())
-        refillOrReport();
+        endCommand(Text::ListReadAgain, true);
 }
 
 void LatestPane::offerDeletion(QPoint point)
@@ -196,9 +216,8 @@ void LatestPane::deleteCurrentRow()
     const QString question = GetResString(mDescription.deleteQuestion, owner.shownSerialNo);
     if (!mGate() ||
         !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information)) {
-        // The dialogs may have been open when the file was found replaced.
-        emit replacementToTell(Text::ListReadAgain);
-        return;
+        // The dialogs may have been open when the file was found changed.
+        return endCommand();
     }
 
     try {
@@ -206,7 +225,7 @@ void LatestPane::deleteCurrentRow()
         Database& database = *connection;
         deleteLatest(database, mDescription.source, owner);
     } catch (const DatabaseReplaced&) {
-        return refillOrReport(Text::ReplacedNothingDeleted);
+        return endCommand(Text::ReplacedNothingDeleted, true);
     } catch (const LatestNotStored& gone) {
         mContext.dialogs.message(this, gone.message(), GetResString(mDescription.deleteTitle),
                                  MessageIcon::Information);
@@ -214,7 +233,7 @@ void LatestPane::deleteCurrentRow()
         mContext.dialogs.error(this, GetResString(Text::DeleteFailed, failure.message()));
         return;
     }
-    refillOrReport();
+    endCommand(Text::ListReadAgain, true);
 }
 
 } // namespace kt410

@@ -40,18 +40,15 @@ public:
     /// Fills the grid from the database. Throws Failure, and then shows no rows and prints none.
     void refill();
     void setView(LatestHistView view);
-    /// Whether the pane is to say that it has dropped or read again what it had read from a file replaced since; from
-    /// now on not, until the next replacement.
-    bool tellOnce() { return mShown.tellOnce(); }
+    /// The page has just been opened: says, with `why`, that the pane has dropped or read again what it had read
+    /// from a file changed since, unless that change has been told. One change is told once for both halves.
+    void tellOpened(Text why) { mShown.tell(why); }
+    /// How Print prints; without it, Print prints nothing.
+    void setPrinter(PrintReport printer) { mPrinter = std::move(printer); }
 
 signals:
     /// A refill has read the table and found no instrument at all.
     void foundEmpty();
-    void printRequested(const kt410::PrintRequest& request);
-    /// The pane has read again, or dropped where it is out of view, what it had read from a file replaced since, or a
-    /// command of its own that may have found such a thing is over: the page is to tell it, if it has yet to, with
-    /// `why`. A page shows two panes, and one replacement is told once for both.
-    void replacementToTell(kt410::Text why);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -61,8 +58,11 @@ private:
     LatestHistView view() const;
     void showListing(LatestListing listing);
     void setColumnWidths();
-    /// Then has the page tell a replacement with `why`.
-    void refillOrReport(Text why = Text::ListReadAgain);
+    /// Reports a failure.
+    void refillOrReport();
+    /// At the end of a command of the pane's own: what was read of a file changed since is read again, and that
+    /// told with `why` if it is still to be told.
+    void endCommand(Text why = Text::ListReadAgain, bool changed = false);
     void viewChanged();
     /// Once another log database file has been opened in place of the one that the rows were read from.
     void dropReplacedRows();
@@ -74,6 +74,7 @@ private:
     const Description mDescription;
     AppContext mContext;
     DeletionGate mGate;
+    PrintReport mPrinter;
     std::vector<LatestOwner> mOwners;
     /// Of what mOwners were read from.
     LogDatabase::Shown mShown;

@@ -31,8 +31,15 @@ constexpr int kSwitchesPerRow = 4;
 
 TimelinePage::TimelinePage(AppContext context, QWidget* parent)
     : Frame(parent, "Time"), mContext(context),
-      mShown(context.services.database, this, [this] { dropReplacedSerials(); }), cmbSerial(new QComboBox(this)),
-      cmdSave(new Button(this, "Export"))
+      mShown(context.services.database, this, [this] { dropReplacedSerials(); },
+             {.inView = [this] { return isInView(this); },
+              .say =
+                  [this](Text why) {
+                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()), title(),
+                                               MessageIcon::Warning);
+                  },
+              .found = Text::ListReadAgain}),
+      cmbSerial(new QComboBox(this)), cmdSave(new Button(this, "Export"))
 {
     cmbSerial->setObjectName("cmbSerial");
     Move(cmbSerial, 120, 360, 3135, 345);
@@ -80,10 +87,7 @@ void TimelinePage::listSerials(Text why)
         return;
     }
     cmbSerial_Click();
-    if (mShown.tellOnce()) {
-        mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()), title(),
-                                 MessageIcon::Warning);
-    }
+    mShown.tell(why);
 }
 
 void TimelinePage::resizeEvent(QResizeEvent*)
@@ -116,10 +120,11 @@ void TimelinePage::dropReplacedSerials()
 {
     if (!mShown.replaced())
         return;
-    // A page out of view lists the serial numbers again, and says why, when it is opened.
-    if (isVisible()) {
+    // A page out of view lists the serial numbers again, and says why, when it is opened; one under a window that
+    // is not its own (such as the box that told the change before) when a serial number is next chosen.
+    if (isInView(this)) {
         LoadSerialCombo();
-    } else {
+    } else if (!isVisible()) {
         const QSignalBlocker noBuild(cmbSerial);
         cmbSerial->clear();
         mShown.clear();
@@ -134,6 +139,9 @@ void TimelinePage::chkItem_Click(int index)
 
 void TimelinePage::cmdSave_Click()
 {
+    // Found changed while a window that is not the page's own was over it: the file now there is listed instead.
+    if (mShown.replaced())
+        return LoadSerialCombo();
     const FileRequest request = {.proposedPath = joinPath(mContext.run.gProgramFolder, "Time.csv"),
                                  .filter = "csv file|*.csv|All|*.*",
                                  .confirmOverwrite = true};

@@ -112,6 +112,11 @@ public:
     LinkError error() const { return mError; }
     /// One line in the user's language that names the request, port or file and the cause.
     QString errorText() const { return mErrorText; }
+    /// Until releaseFailureLine(), the serial log's line of a failed operation waits, for a caller that tells the
+    /// failure after other lines and keeps the serial log in the order of the screen.
+    void holdFailureLine();
+    /// Writes the line that waits, if any, and lets the next ones through.
+    void releaseFailureLine();
 
     /// Setting it ends the operation that is waiting. Every operation that talks to the instrument starts with it
     /// cleared, except BodyDataClear: a cancel that came just before must still save the logs.
@@ -138,8 +143,8 @@ public:
     bool ReadBinDump(const MemoryImageFile& image, LogRecordCollection& collection);
     /// The same for the image in a file, which is read once.
     bool ReadBinDump(const QString& imagePath, LogRecordCollection& collection);
-    /// Writes the flash dump list, whole or not at all.
-    bool GetRomDump2(const QString& listPath);
+    /// Writes the flash dump list, whole or not at all. `list`, where given, becomes what was written there.
+    bool GetRomDump2(const QString& listPath, QByteArray* list = nullptr);
 
     /// One reading a second through Densty, while connected and no operation runs.
     bool RunDensty() const { return mRunDensty; }
@@ -237,6 +242,8 @@ private:
     LinkError mBrokenOff = LinkError::None; ///< what has ended the running operation from outside
     bool mSwitchingOff = false;
     bool mLossLogged = false; ///< the serial log has told that the link dropped during the running operation
+    bool mHoldingFailureLine = false;
+    QString mHeldFailureLine; ///< the line of a failure that waits for releaseFailureLine()
     bool mCancel = false;
     int mCancelCount = 0;
     bool mBinaryRetry = false;

@@ -71,9 +71,26 @@ bool uclQmif::fail(LinkError error, const QString& text, const QString& logged)
     mError = error;
     mErrorText = text;
     // Each failure is written once: a dropped link by the handler that noticed it.
-    if (error != LinkError::LinkLost || !mLossLogged)
-        mLog.add(logged.isEmpty() ? text : logged);
+    if (error == LinkError::LinkLost && mLossLogged)
+        return false;
+    const QString line = logged.isEmpty() ? text : logged;
+    if (mHoldingFailureLine)
+        mHeldFailureLine = line;
+    else
+        mLog.add(line);
     return false;
+}
+
+void uclQmif::holdFailureLine()
+{
+    mHoldingFailureLine = true;
+}
+
+void uclQmif::releaseFailureLine()
+{
+    mHoldingFailureLine = false;
+    if (const QString line = std::exchange(mHeldFailureLine, {}); !line.isEmpty())
+        mLog.add(line);
 }
 
 LinkError uclQmif::exchange(const Command& command, Patience patience, MessageSignal repeatMessage, QString* sent)
@@ -185,13 +202,18 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
     return done;
 }
 
-bool uclQmif::GetRomDump2(const QString& listPath)
+bool uclQmif::GetRomDump2(const QString& listPath, QByteArray* list)
 {
     return operateConnected([&] {
         writingOwnFiles([&] {
             const DateTime start = clock().now();
             AtomicFile file(listPath);
-            const auto addLine = [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
+            QByteArray written;
+            const auto addLine = [&](const QString& line) {
+                const QByteArray bytes = line.toUtf8() + "\r\n";
+                file.write(bytes);
+                written += bytes;
+            };
             addLine(ModelName() + " Flash Dump List");
             addLine("Date = " + formatDate(start, kExportDatePattern));
             for (int index = 0;; ++index) {
@@ -206,6 +228,8 @@ bool uclQmif::GetRomDump2(const QString& listPath)
             }
             addLine("Total Download Time = " + elapsedSince(start, clock().now()));
             file.commit();
+            if (list)
+                *list = std::move(written);
         });
     });
 }

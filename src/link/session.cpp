@@ -106,12 +106,12 @@ std::optional<QString> InstrumentSession::readSerialNo()
     return answer.SerialNo();
 }
 
-bool InstrumentSession::DownloadDumpList(const QString& listPath)
+bool InstrumentSession::DownloadDumpList(const QString& listPath, QByteArray* list)
 {
     emit AddLog(GetResString(Text::DumpListStart), LogColor::Brown);
     const DateTime start = mLink.clock().now();
     mLink.AddLog(GetResString(Text::SerialDumpListStart, start));
-    if (!mLink.GetRomDump2(listPath)) {
+    if (!mLink.GetRomDump2(listPath, list)) {
         // The link has written the cause to the serial log already.
         emit AddLog(GetResString(Text::DumpListDownloadFailed, mLink.errorText()), LogColor::Red);
         return false;

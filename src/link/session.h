@@ -82,8 +82,8 @@ public:
     std::optional<QString> readSerialNo();
     /// GetRomDump2 with its lines in both logs. A failure or a cancel is a red line on the screen only, since the link
     /// writes its cause to the serial log. The progress dialog (frmUpload::showDumpList) and the pointer are the
-    /// caller's.
-    bool DownloadDumpList(const QString& listPath);
+    /// caller's. `list`, where given, becomes what was written.
+    bool DownloadDumpList(const QString& listPath, QByteArray* list = nullptr);
 
     /// A file of the program's own that could not be written, such as the serial log: a red line and a line in the
     /// serial log, once a run for each file however often it fails. `logged` is the serial log's line where it says

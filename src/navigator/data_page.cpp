@@ -22,10 +22,14 @@ DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* paren
     : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate)),
       // A page in view learns it at once; one out of view when it is opened again, and one under a dialog of its own
       // command when that is over.
-      mShown(context.services.database, this, [this] {
-          if (isInView(this))
-              MakeLogTree();
-      })
+      mShown(context.services.database, this,
+             [this] {
+                 if (isInView(this))
+                     MakeLogTree();
+             },
+             {.inView = [this] { return isInView(this); },
+              .say = [this](Text why) { tellReplaced(why); },
+              .found = Text::ListReadAgain})
 {
     createControls();
     connectControls();
@@ -184,8 +188,7 @@ void DataPage::readLogs(const std::function<void()>& steps, Text why)
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
         return;
     }
-    if (mShown.tellOnce())
-        tellReplaced(why);
+    mShown.tell(why);
 }
 
 void DataPage::readAgain(Text why)

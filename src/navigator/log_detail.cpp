@@ -285,6 +285,8 @@ CellTable folderDetail()
 CellTable logDetail(Database& database, const LogRef& ref, const QString& trendFolder)
 {
     using enum LogKind;
+    // The head and the items that it shows from one state of the file.
+    const Transaction reading(database, Transaction::Kind::Read);
     const StoredLog log{database, ref, logHeadRow(database, ref.SeqNo, ref.ModelName)};
     switch (ref.Types) {
     case IntervalTrend:

@@ -453,12 +453,42 @@ void Database::watchWrites(WriteWatch watch)
     mConnection->watch = std::move(watch);
 }
 
-Transaction::Transaction(Database& database) : mDatabase(database), mNested(database.mConnection->transactionDepth > 0)
+Transaction::Transaction(Database& database, Kind kind)
+    : mDatabase(database), mKind(kind), mNested(database.mConnection->transactionDepth > 0)
 {
-    mDatabase.execute(mNested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
-    if (!mNested)
+    if (mNested) {
+        mDatabase.execute("SAVEPOINT nested");
+    } else if (kind == Kind::Read) {
+        beginRead();
+    } else {
+        mDatabase.execute("BEGIN IMMEDIATE");
         countStatement("BEGIN IMMEDIATE", true);
+    }
     ++mDatabase.mConnection->transactionDepth;
+}
+
+/// A deferred BEGIN takes no lock: the first read takes the reader's lock, which SQLite then keeps until the end. It is
+/// taken here, and only then is the watch told, so that the file that the watch looks at is the state that every
+/// read of the transaction sees, and no change made by another between the look and the first read goes unseen.
+void Transaction::beginRead()
+{
+    Database::Connection& connection = *mDatabase.mConnection;
+    const auto run = [&](const QString& text) { connection.finish(text, connection.start(text, {})); };
+    run("BEGIN DEFERRED");
+    countStatement("BEGIN DEFERRED", true);
+    try {
+        run("PRAGMA schema_version");
+        countStatement("PRAGMA schema_version", false);
+        if (connection.watch.before)
+            connection.watch.before();
+    } catch (const Failure&) {
+        try {
+            run("ROLLBACK");
+        } catch (const Failure&) {
+            // Nothing is left to roll back when SQLite has ended the transaction itself.
+        }
+        throw;
+    }
 }
 
 Transaction::~Transaction()
@@ -490,7 +520,9 @@ void Transaction::finish()
 {
     mOpen = false;
     --mDatabase.mConnection->transactionDepth;
-    mDatabase.mConnection->afterOwnChange();
+    // After a read, noting the file as this connection's own would take a change that another made for one.
+    if (mNested || mKind == Kind::Write)
+        mDatabase.mConnection->afterOwnChange();
 }
 
 } // namespace kt410

@@ -147,8 +147,10 @@ public:
     bool inTransaction() const;
 
     /// Told around what this connection itself may change in the file. `before` runs ahead of every statement that
-    /// starts outside any transaction (a BEGIN among them) and may refuse it by throwing Failure; `after` runs, and
-    /// must not throw, once such a statement has run or the outermost transaction has ended, whether it failed or not.
+    /// starts outside any transaction (a BEGIN among them), and at the start of a read transaction once it holds the
+    /// state of the file that it will read; it may refuse either by throwing Failure. `after` runs, and must not
+    /// throw, once such a statement has run or the outermost transaction has ended, whether it failed or not; not
+    /// after a read transaction, which changes nothing.
     struct WriteWatch {
         std::function<void()> before;
         std::function<void()> after;
@@ -167,7 +169,15 @@ private:
 /// savepoint, which lasts only if the outer one commits.
 class Transaction {
 public:
-    explicit Transaction(Database& database);
+    enum class Kind {
+        /// Takes the file's write lock at its start, so that no other connection writes until it ends.
+        Write,
+        /// Writes nothing, and takes only the lock of a reader: other connections may begin to write meanwhile, but
+        /// none commits until it ends, so that every read from its start to its end sees one state of the file.
+        Read,
+    };
+
+    explicit Transaction(Database& database, Kind kind = Kind::Write);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
@@ -177,7 +187,10 @@ public:
 private:
     void finish();
 
+    void beginRead();
+
     Database& mDatabase;
+    Kind mKind;
     bool mNested;
     bool mOpen = true;
 };

@@ -362,6 +362,35 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
+void writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A draft beside it, of a name that nothing holds, so that the file appears whole or not at all.
+    QByteArray draft;
+    int handle = -1;
+    for (int attempt = 0; handle < 0; ++attempt) {
+        draft = name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        handle = ::open(draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle < 0 && (errno != EEXIST || attempt == 10))
+            throw Failure(path, qt_error_string(errno));
+    }
+    const auto discardDraft = qScopeGuard([&] {
+        if (handle >= 0)
+            ::close(handle);
+        if (!draft.isEmpty())
+            ::unlink(draft);
+    });
+    int cause = writeAll(handle, bytes);
+    if (cause == 0 && ::fsync(handle) != 0 && errno != EINVAL)
+        cause = errno;
+    if (cause == 0 && ::close(std::exchange(handle, -1)) != 0)
+        cause = errno;
+    if (cause != 0)
+        throw Failure(path, qt_error_string(cause));
+    renameFile(QFile::decodeName(draft), path);
+    draft.clear();
+}
+
 void appendToFile(const QString& path, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);

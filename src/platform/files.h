@@ -132,6 +132,10 @@ private:
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+/// Makes the file `path` with `bytes`, whole or not at all. It never replaces, and never writes through, whatever
+/// already has the name: that throws as renameFile() does, and nothing is written. Otherwise it throws Failure.
+void writeNewFile(const QString& path, const QByteArray& bytes);
+
 /// Adds `bytes` at the end of a regular file, or of the one that a link leads to, which is made when missing. It never
 /// waits for a reader and never writes into a device, FIFO, socket or folder: that throws FileWriteRefused, and
 /// nothing is written. Otherwise it throws Failure.

@@ -24,9 +24,21 @@ struct PrintRequest {
     std::shared_ptr<const LogRecord> record;
     /// The table as the view shows it, title row first.
     std::shared_ptr<const Table> table;
-    /// Called, in place of a message, when the log turns out to have been read from a file replaced since: the view
-    /// then drops it and says why itself. None for a view that leaves it to the message.
-    std::function<void()> whenReplaced;
 };
+
+/// What became of a print request.
+enum class PrintOutcome {
+    Printed,
+    /// No printer was chosen.
+    NotChosen,
+    /// Nothing printed, and the failure told.
+    Failed,
+    /// Nothing printed, as what the view showed was read from a file that another program has changed since. Left
+    /// for the view to tell, as it drops what it showed.
+    Changed,
+};
+
+/// Prints a request on a printer that the user picks; the report printer's GoPrinter.
+using PrintReport = std::function<PrintOutcome(const PrintRequest& request)>;
 
 } // namespace kt410

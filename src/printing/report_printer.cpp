@@ -68,7 +68,14 @@ frmPrint::frmPrint(AppContext context, QWidget* parent)
     cmdPrint->setObjectName("cmdPrint");
     cmdPrint->setGeometry(toPixels(5640), 0, toPixels(1452), toPixels(492));
     resize(toPixels(8565), toPixels(5520));
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { GoPrinter(mPreviewRequest); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        // No view stands behind the preview to tell it.
+        if (GoPrinter(mPreviewRequest) == PrintOutcome::Changed) {
+            mContext.dialogs.error(
+                this, GetResString(Text::ReportNotPrinted,
+                                   GetResString(Text::DatabaseReplaced, mContext.services.database.path())));
+        }
+    });
 }
 
 QWidget* frmPrint::dialogParent()
@@ -80,29 +87,36 @@ QWidget* frmPrint::dialogParent()
     return active ? active : parentWidget();
 }
 
-void frmPrint::GoPrinter(const PrintRequest& request)
+PrintOutcome frmPrint::GoPrinter(const PrintRequest& request)
 {
     try {
-        printRun(request, graphOf(request, mContext.settings));
-    } catch (const DatabaseReplaced& replaced) {
-        if (request.whenReplaced)
-            request.whenReplaced();
-        else
-            mContext.dialogs.error(dialogParent(), GetResString(Text::ReportNotPrinted, replaced.message()));
+        return printRun(request, graphOf(request, mContext.settings));
+    } catch (const DatabaseReplaced&) {
+        return PrintOutcome::Changed;
     } catch (const std::exception& error) {
         mContext.dialogs.error(dialogParent(), GetResString(Text::ReportNotPrinted, causeOf(error)));
+        return PrintOutcome::Failed;
     }
 }
 
-void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
+PrintOutcome frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
 {
     const QStringList printers = Printers::names(mContext.run.gPdfFolder);
     if (printers.isEmpty())
         throw Failure(GetResString(Text::NoPrinter));
+    QWidget* const asker = dialogParent();
     const std::optional<QString> chosen =
-        frmSetPrinter::choose(dialogParent(), printers, Printers::current(), mContext.settings.gFont);
+        frmSetPrinter::choose(asker, printers, Printers::current(), mContext.settings.gFont);
     if (!chosen)
-        return;
+        return PrintOutcome::NotChosen;
+    // The list is gone from the screen before the report is made, which may take a while, under the hourglass.
+    if (asker)
+        asker->window()->repaint();
+    const OverridePointer hourglass;
+
+    // The file may have been changed while the list was open: nothing that the view read of it before is printed.
+    if (request.generation != 0)
+        mContext.services.database.connection(request.generation);
 
     const ReportKind& report = reportOf(request.DataType);
     const std::unique_ptr<PrintJob> job = Printers::open(*chosen, report.orientation, mContext.run.gPdfFolder);
@@ -116,6 +130,7 @@ void frmPrint::printRun(const PrintRequest& request, const GraphModel& graph)
         job->abort();
         throw;
     }
+    return PrintOutcome::Printed;
 }
 
 void frmPrint::Preview(const PrintRequest& request)

@@ -21,8 +21,9 @@ class frmPrint : public QWidget {
 public:
     explicit frmPrint(AppContext context, QWidget* parent = nullptr);
 
-    /// Asks for the printer and prints. A failure anywhere drops the job and is shown in one message.
-    void GoPrinter(const PrintRequest& request);
+    /// Asks for the printer and prints. A failure anywhere drops the job and is shown in one message; a request read
+    /// from a file changed since is refused after the printer has been chosen, and left for the caller to tell.
+    PrintOutcome GoPrinter(const PrintRequest& request);
 
     /// Shows the request's report in the window, in the proportions of the current printer's page. No control reaches
     /// it: nothing calls it but tests.
@@ -37,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void printRun(const PrintRequest& request, const GraphModel& graph);
+    PrintOutcome printRun(const PrintRequest& request, const GraphModel& graph);
     void Form_Resize();
     void Form_Activate();
     QWidget* dialogParent();

@@ -158,9 +158,9 @@ void ReportBody::PrintEventList()
     {
         const auto connection = mServices.database.connection(mRequest.generation);
         Database& database = *connection;
-        const Transaction reading(database);
-        head =
-            loadLog(mRun, mServices, {kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown});
+        const Transaction reading(database, Transaction::Kind::Read);
+        head = loadLog(mRun, mServices, database,
+                       {kind, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown});
         if (!head)
             throw Failure(GetResString(Text::ReportLogMissing));
         read.emplace(database, kind, mRequest.SeqNo, EventLayout::Printed);
@@ -253,11 +253,10 @@ void ReportBody::PrintHistory()
     clsHistory history(mRun, mServices);
     history.SeqNo = mRequest.SeqNo;
     history.ModelName = mRequest.ModelName;
-    history.generation = mRequest.generation;
     if (mRequest.shown)
         history.shown =
             LogRef{mRequest.DataType, mRequest.SeqNo, mRequest.ModelName, mRequest.generation, mRequest.shown};
-    if (!history.ReLoad())
+    if (!history.ReLoad(*mServices.database.connection(mRequest.generation)))
         throw Failure(GetResString(Text::ReportLogMissing));
 
     mLayout.setPositions(mSurface, {0, 0.05, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});

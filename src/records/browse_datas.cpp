@@ -38,23 +38,23 @@ std::shared_ptr<LogRecord> makeRecord(const RunState& run, RunServices& services
 
 } // namespace
 
-std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, const LogRef& log, TrendOptions options)
+std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, Database& database, const LogRef& log,
+                                   TrendOptions options)
 {
     std::shared_ptr<LogRecord> record = makeRecord(run, services, log.Types);
     record->SeqNo = log.SeqNo;
     record->ModelName = log.ModelName;
-    record->generation = log.generation;
     if (log.shown)
         record->shown = log;
     if (auto* trend = dynamic_cast<TrendRecord*>(record.get()))
         trend->options = options;
-    return record->ReLoad() ? record : nullptr;
+    return record->ReLoad(database) ? record : nullptr;
 }
 
-std::optional<BrowseDatasType> BrowseDatasType::load(const RunState& run, RunServices& services, const LogRef& log,
-                                                     TrendOptions options)
+std::optional<BrowseDatasType> BrowseDatasType::load(const RunState& run, RunServices& services, Database& database,
+                                                     const LogRef& log, TrendOptions options)
 {
-    std::shared_ptr<const LogRecord> record = loadLog(run, services, log, options);
+    std::shared_ptr<const LogRecord> record = loadLog(run, services, database, log, options);
     return record ? std::optional(BrowseDatasType{log, std::move(record)}) : std::nullopt;
 }
 

@@ -11,9 +11,11 @@
 
 namespace kt410 {
 
-/// Reads a stored log into a new record of its kind's class; a kind without one gives a record with the header
-/// alone. Null when there is no such header. Throws Failure when the database or the work file cannot be read.
-std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, const LogRef& log,
+/// Reads a stored log into a new record of its kind's class, through `database`, the connection of the log's
+/// generation that the caller's command reads through (LogRecord::ReLoad). A kind without a class of its own gives a
+/// record with the header alone. Null when there is no such header. Throws Failure when the database or the work
+/// file cannot be read.
+std::shared_ptr<LogRecord> loadLog(const RunState& run, RunServices& services, Database& database, const LogRef& log,
                                    TrendOptions options = {});
 
 /// A log with its loaded record. Copies share the record, which never changes, so a report or an export can keep one
@@ -22,8 +24,8 @@ struct BrowseDatasType : LogRef {
     std::shared_ptr<const LogRecord> record;
 
     /// As loadLog(): nothing when there is no such header.
-    static std::optional<BrowseDatasType> load(const RunState& run, RunServices& services, const LogRef& log,
-                                               TrendOptions options = {});
+    static std::optional<BrowseDatasType> load(const RunState& run, RunServices& services, Database& database,
+                                               const LogRef& log, TrendOptions options = {});
 
     /// Null unless the record is of that class.
     template <typename Record>

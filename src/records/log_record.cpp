@@ -28,12 +28,12 @@ void LogRecord::ClearDatas()
     clearItems();
 }
 
-bool LogRecord::ReLoad()
+bool LogRecord::ReLoad(Database& database)
 {
-    return reloadWhere(LogFilter().equals("SeqNo", SeqNo));
+    return reloadWhere(database, LogFilter().equals("SeqNo", SeqNo));
 }
 
-bool LogRecord::reloadWhere(const LogFilter& condition)
+bool LogRecord::reloadWhere(Database& database, const LogFilter& condition)
 {
     const auto clear = [this, seqNo = SeqNo] {
         ClearDatas();
@@ -42,12 +42,10 @@ bool LogRecord::reloadWhere(const LogFilter& condition)
     clear();
     auto clearOnFailure = qScopeGuard(clear);
 
-    const auto connection = mServices->database.connection(generation);
-    Database& database = *connection;
-    // The head and its items from one state of the file; inside a store's transaction, from that one.
+    // The head and its items from one state of the file; inside a caller's transaction, from that one.
     std::optional<Transaction> reading;
     if (!database.inTransaction())
-        reading.emplace(database);
+        reading.emplace(database, Transaction::Kind::Read);
     const std::vector<Row> rows = OpenDistinctLogHead(database, "*", ModelName, condition);
     if (rows.empty() || (shown && !isAsShown(rows.front(), *shown)))
         return false;

@@ -34,8 +34,6 @@ public:
     QString Key;      ///< in its collection
     qint64 SeqNo = 0; ///< the log that ReLoad() reads; storing does not set it
     QString ModelName;
-    /// Of the connection that SeqNo is of; ReLoad() reads nothing from another. 0 for whichever file is open.
-    quint64 generation = 0;
     /// The log as a view showed it (LogRef::shown): ReLoad() reads no other log that has taken its SeqNo since.
     std::optional<LogRef> shown;
     /// Not owned. Storing needs it.
@@ -60,9 +58,11 @@ public:
     /// Forgets everything but Key, ModelName and Instrument.
     void ClearDatas();
 
-    /// Reads the log that SeqNo and ModelName name, in place of what the record held. False when there is no such
+    /// Reads the log that SeqNo and ModelName name, in place of what the record held, from `database`: the
+    /// connection that the caller's command reads through, and that SeqNo is of. The head and its items come from
+    /// one state of the file: that of the caller's transaction, or of a read of its own. False when there is no such
     /// header; throws Failure when the database or a work file cannot be read. Either leaves the record cleared.
-    bool ReLoad();
+    bool ReLoad(Database& database);
 
     /// Stores the record whole or not at all, and never throws.
     StoreResult Update();
@@ -102,7 +102,7 @@ protected:
     /// The time on the run's clock.
     DateTime now() const { return mServices->clock.now(); }
     /// ReLoad() with the header row that `condition` selects among those of ModelName.
-    bool reloadWhere(const LogFilter& condition);
+    bool reloadWhere(Database& database, const LogFilter& condition);
 
     virtual InfoRange infoRange() const { return {}; }
     virtual void clearItems() = 0;

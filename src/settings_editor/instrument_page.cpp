@@ -87,6 +87,20 @@ clsInstrument instrumentOfLog(const Row& head)
 
 InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, QWidget* parent)
     : Frame(parent), mContext(context), mSession(session),
+      // Opened from the menu, the page shows the instrument of the moment, not the log: out of view a log of a file
+      // changed since is dropped without a word.
+      mShown(context.services.database, this,
+             [this] {
+                 if (mMode == Mode::Sample && mShown.replaced())
+                     DispInstrument();
+             },
+             {.inView = [this] { return isInView(this); },
+              .say =
+                  [this](Text why) {
+                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
+                                               GetResString(Text::MenuInstrumentInfo), MessageIcon::Warning);
+                  },
+              .found = Text::InstrumentDropped}),
       fraInst(named<Frame>("fraInst", this, GetResString(Text::InfoStatus))),
       fraInstCeneter(named<QWidget>("fraInstCeneter", fraInst)), vfgInst(named<Grid>("vfgInst", this)),
       vfgInstSensor(named<Grid>("vfgInstSensor", this))
@@ -116,6 +130,7 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
 
 void InstrumentPage::DispInstrument()
 {
+    mShown.clear();
     if (mSession.isRead())
         display(mSession.instrument(), Mode::Connected);
     else
@@ -135,6 +150,9 @@ bool InstrumentPage::showLogInstrument(const LogRef& log)
         // The row that is shown is the one that is checked.
         if (const auto head = logHeadRow(database, log.SeqNo, log.ModelName); head && isAsShown(*head, log)) {
             display(instrumentOfLog(*head), Mode::Sample);
+            mShown.read();
+            // The Data page that chose the log has told a change that dropped the one before.
+            mShown.toldElsewhere();
             return true;
         }
         mContext.dialogs.message(this, GetResString(Text::LogNoLongerStored), GetResString(Text::NoInstrumentDataTitle),

@@ -3,6 +3,7 @@
 #include "controls/context.h"
 #include "controls/grid.h"
 #include "controls/widgets.h"
+#include "foundation/log_database.h"
 #include "foundation/log_kind.h"
 #include "settings_editor/option_rules.h"
 
@@ -45,6 +46,8 @@ private:
     AppContext mContext;
     InstrumentSession& mSession;
     Mode mMode = Mode::NotConnected;
+    /// Of the log whose instrument is shown: dropped, and that told, once its file has been changed.
+    LogDatabase::Shown mShown;
     ChannelSet mSpanSelect;
     Frame* fraInst;
     QWidget* fraInstCeneter;

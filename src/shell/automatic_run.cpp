@@ -7,6 +7,9 @@
 #include "link/progress_mode.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kt410 {
 namespace {
 
@@ -112,17 +115,30 @@ bool DownloadSequences::DownloadDumpList()
 {
     const auto waiting = mView.hourglass();
     mView.showDumpListProgress();
-    const bool written = mSession.DownloadDumpList(programFile(kDumpListFileName));
+    mReceivedDumpList.clear();
+    const bool written = mSession.DownloadDumpList(programFile(kDumpListFileName), &mReceivedDumpList);
     mView.closeProgress();
     return written;
 }
 
+/// The copies are written from what arrived, each as a new file, since whatever stands at the plain names by now may be
+/// another process's: a file cut short, a link, a FIFO. A file or a link there then goes, as a rename of the run's own
+/// files would take it (a link without what it leads to); a FIFO, folder or device is left as it is.
 bool DownloadSequences::keepStampedCopies(DateTime start)
 {
+    const std::pair<const char*, const QByteArray*> copies[] = {{kImageFileName, &mReceivedImage},
+                                                                {kDumpListFileName, &mReceivedDumpList}};
     try {
-        for (const char* name : {kImageFileName, kDumpListFileName}) {
+        for (const auto& [name, bytes] : copies) {
             const QString stamped = programFile(name) + formatDate(start, u"yyyymmddhhnnss");
-            writingOwnFiles([&] { renameFile(programFile(name), stamped); });
+            writingOwnFiles([&] { writeNewFile(stamped, *bytes); });
+        }
+        for (const auto& [name, bytes] : copies) {
+            // The copy is kept whether or not the name can go.
+            const QByteArray plain = QFile::encodeName(programFile(name));
+            if (struct stat status = {};
+                ::lstat(plain, &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
+                ::unlink(plain);
         }
         return true;
     } catch (const Failure& failure) {

@@ -193,7 +193,12 @@ bool DownloadSequences::DownloadLogData()
     // What is stored is what arrived: the file is only the copy beside it, and anybody may change it meanwhile.
     QByteArray received;
     const bool transferred = transferImage(received);
+    mReceivedImage = transferred ? received : QByteArray();
     const bool cancelled = !transferred && mLink.error() == LinkError::Cancelled;
+    // A serial number that cannot be read after the transfer is told after the store, in both logs alike.
+    const auto releaseOnReturn = qScopeGuard([this] { mLink.releaseFailureLine(); });
+    if (transferred)
+        mLink.holdFailureLine();
     const std::optional<QString> serialNo = transferred || cancelled ? mSession.readSerialNo() : std::nullopt;
     mView.closeProgress();
     if (!transferred) {
@@ -215,11 +220,12 @@ bool DownloadSequences::DownloadLogData()
     if (serialNo)
         return stored;
     mSession.AddLog(silence, LogColor::Red);
+    mLink.releaseFailureLine();
     if (stored) {
-        show(Text::LogsStoredSerialNoNotConfirmed, LogColor::Red);
+        showProblem(GetResString(Text::LogsStoredSerialNoNotConfirmed));
     } else {
-        show(Text::SerialNoNotConfirmed, LogColor::Red);
-        show(Text::LogDownloadFailed, LogColor::Red);
+        showProblem(GetResString(Text::SerialNoNotConfirmed));
+        showProblem(GetResString(Text::LogDownloadFailed));
     }
     return false;
 }

@@ -116,6 +116,10 @@ private:
     std::optional<int> mDueConnection;
     /// The log database as the last storing of an image left it; none when its file changed while they were stored.
     std::optional<LogDatabase::Stamp> mStored;
+    /// The image and the flash dump list as the last transfer of each received them, from which the time-stamped
+    /// copies are written: the files of those names are anybody's once they are written.
+    QByteArray mReceivedImage;
+    QByteArray mReceivedDumpList;
 };
 
 } // namespace kt410

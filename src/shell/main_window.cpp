@@ -99,10 +99,10 @@ void frmMain::connectDataView()
     connect(mBrowsePage, &BrowsePage::returnRequested, this, [this] { cmdInst_Click(MainMenu::Data); });
     connect(mBrowsePage, &BrowsePage::trendFound, this, &frmMain::showTrend);
 
-    // One report printer serves every Print button; the Data View window's reach it through the page's.
-    auto* printer = new frmPrint(mContext, this);
-    connect(mBrowsePage, &BrowsePage::printRequested, printer, &frmPrint::GoPrinter);
-    connect(mLatestPage, &LatestPage::printRequested, printer, &frmPrint::GoPrinter);
+    // One report printer serves every Print button, the Data View window's too.
+    mPrinter = new frmPrint(mContext, this);
+    mBrowsePage->setPrinter(printReport());
+    mLatestPage->setPrinter(printReport());
 }
 
 void frmMain::connectSettings()
@@ -118,12 +118,16 @@ void frmMain::connectSettings()
     connect(mSetPage, &SetPage::traceColorChanged, mBrowsePage, &BrowsePage::setTraceColor);
 }
 
+PrintReport frmMain::printReport() const
+{
+    return [printer = mPrinter](const PrintRequest& request) { return printer->GoPrinter(request); };
+}
+
 void frmMain::showTrend(const LogRef& trend)
 {
     if (!mTrendWindow) {
         mTrendWindow = new frmIntermittence(mContext, this);
-        // The window's reports take the same way as the page's.
-        connect(mTrendWindow, &frmIntermittence::printRequested, mBrowsePage, &BrowsePage::printRequested);
+        mTrendWindow->setPrinter(printReport());
     }
     mTrendWindow->showTrend(trend, mBrowsePage->switches());
 }

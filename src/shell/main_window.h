@@ -3,6 +3,7 @@
 #include "controls/context.h"
 #include "foundation/log_kind.h"
 #include "link/session.h"
+#include "printing/print_request.h"
 #include "shell/download_sequences.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
@@ -17,6 +18,7 @@ class LatestPage;
 class SetPage;
 class TimelinePage;
 class frmIntermittence;
+class frmPrint;
 
 /// The main window. It owns the files, the link and the pages, and connects them; the work is theirs.
 class frmMain : public QWidget {
@@ -55,6 +57,8 @@ private:
     std::optional<Page> preparePage(MainMenu::Item item);
     void showPage(Page page);
     void showTrend(const LogRef& trend);
+    /// Prints through the one report printer.
+    PrintReport printReport() const;
 
     void restoreWindow();
     void Form_Activate();
@@ -84,6 +88,7 @@ private:
     DataPage* mDataPage = nullptr;
     BrowsePage* mBrowsePage = nullptr;
     frmIntermittence* mTrendWindow = nullptr; ///< made when it is first needed
+    frmPrint* mPrinter = nullptr;
     LatestPage* mLatestPage = nullptr;
     SetPage* mSetPage = nullptr;
     TimelinePage* mTimelinePage = nullptr;

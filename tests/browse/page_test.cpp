@@ -1,6 +1,8 @@
 #include "browse_fixture.h"
 
+#include "records/log_kinds.h"
 #include "sample_data/sample_folder.h"
+#include "support/table_lines.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -186,7 +188,10 @@ TEST_F(Page, TheBoxesAndTheZoomSteerTheGraph)
 TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const LogRef trend = trendWithAlarm();
     open(alarmTrend(alarmTime));
     click(ui.graphOption);
@@ -207,13 +212,38 @@ TEST_F(Page, PrintHandsOverTheCurrentTableFromEitherView)
     }
 }
 
+// Another program may be writing to the file while a log is opened: opening takes no write lock, so it neither waits
+// for the other nor fails, and it shows the head and the events as the file holds them, nothing of what the other
+// has yet to commit.
+TEST_F(Page, ALogOpensWhileAnotherProgramWritesAndShowsWhatTheFileHolds)
+{
+    const LogRef events = writer.troubleEvents({{0, start, -132}, {1, start.addSecs(60), -133}});
+    open(events);
+    const QStringList table = tableLines(ui.grid->table());
+    const QStringList summary = tableLines(ui.summary->table());
+    ASSERT_EQ(table.size(), 3);
+
+    Database other = database();
+    Transaction writing(other);
+    other.execute("DELETE FROM " + findLogKind(events.Types)->itemTables.first());
+    other.execute("UPDATE Log_head SET Dates = '2030-01-01 00:00:00'");
+    page.showNothing();
+    open(events);
+    EXPECT_EQ(tableLines(ui.grid->table()), table);
+    EXPECT_EQ(tableLines(ui.summary->table()), summary);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 // A log read from a file that another has replaced since is dropped: in view with one message, out of view without
 // one, as the page is opened again only on a log chosen anew on the Data page, which tells it.
 TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 {
     const QString before = path("before.mdb");
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &BrowsePage::printRequested, [&](const PrintRequest& r) { requests.push_back(r); });
+    page.setPrinter([&](const PrintRequest& r) {
+        requests.push_back(r);
+        return PrintOutcome::Printed;
+    });
     const auto replace = [&] {
         ASSERT_TRUE(QFile::copy(services.database.path(), before));
         // With the generation that the Data page gives the logs that it lists.
@@ -234,9 +264,10 @@ TEST_F(Page, ALogOfAReplacedFileIsDroppedAndToldOnceWhereItIsSeen)
 
     replace();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
-    expectDropped({"The log database " + path +
-                   " was replaced while the program ran. The log shown was one of the file before, so it is no "
-                   "longer shown."});
+    expectDropped(
+        {"The log database " + path +
+         " was changed by another program while this one ran. The log shown was one of the file before, so it is no "
+         "longer shown."});
 
     // Used before the replacement has been noticed.
     const struct {

@@ -14,8 +14,8 @@ constexpr int kBatteryFailure = -150;
 struct Tables : StoredLogs {
     const Table& build(const LogRef& log, const TableOptions& options = {})
     {
-        const BrowseDatasType loaded = BrowseDatasType::load(run, services, log).value();
-        table = browseTable(services.database, loaded, options);
+        const BrowseDatasType loaded = BrowseDatasType::load(run, services, connection(), log).value();
+        table = browseTable(connection(), loaded, options);
         summary = browseSummary(loaded, *table, kBrowseSummary);
         return *table;
     }

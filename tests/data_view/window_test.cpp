@@ -86,7 +86,10 @@ TEST_F(DataViewWindow, AnIntervalTrendEndsAtAFatalFailureAndIsPrintedSo)
 {
     constexpr int kBatteryFailure = -150;
     PrintRequest request;
-    QObject::connect(&window, &frmIntermittence::printRequested, [&](const PrintRequest& r) { request = r; });
+    window.setPrinter([&](const PrintRequest& r) {
+        request = r;
+        return PrintOutcome::Printed;
+    });
     whileShowing(writer.intervalTrend({.values = {1, 2, 3}, .events = {eventAt(start.addSecs(5), kBatteryFailure)}}),
                  {}, [&] { click(ui.printButton); });
     ASSERT_TRUE(request.table);

@@ -240,9 +240,24 @@ TEST(LogDatabaseTest, AViewIsToTellAReplacementOnlyOfWhatItHeldOfTheFileBefore)
         {"nothing read before", {Replace, Read}, false},
         {"the same file", {Read, Clear, Read}, false},
     };
+    const auto replace = [&] {
+        // Another file each time, as its change counter tells.
+        openLogDatabase(copy).insert("Power_Event", {{"SeqNo", ++stored}});
+        writeOverInPlace(logs.path(), copy);
+    };
+    int says = 0;
+    std::optional<Text> said;
+    const LogDatabase::Shown::Telling telling{.inView = [] { return false; },
+                                              .say =
+                                                  [&](Text why) {
+                                                      ++says;
+                                                      said = why;
+                                                  },
+                                              .found = Text::ListReadAgain};
     for (const auto& [name, steps, told] : cases) {
         SCOPED_TRACE(name);
-        LogDatabase::Shown shown(logs, &receiver, [] {});
+        LogDatabase::Shown shown(
+            logs, &receiver, [] {}, telling);
         for (const Step step : steps) {
             if (step == Read) {
                 logs.connection();
@@ -250,14 +265,46 @@ TEST(LogDatabaseTest, AViewIsToTellAReplacementOnlyOfWhatItHeldOfTheFileBefore)
             } else if (step == Clear) {
                 shown.clear();
             } else {
-                // Another file each time, as its change counter tells.
-                openLogDatabase(copy).insert("Power_Event", {{"SeqNo", ++stored}});
-                writeOverInPlace(logs.path(), copy);
+                replace();
             }
         }
-        EXPECT_EQ(shown.tellOnce(), told);
-        EXPECT_FALSE(shown.tellOnce());
+        says = 0;
+        shown.tell(Text::ListReadAgain);
+        shown.tell(Text::ListReadAgain);
+        EXPECT_EQ(says, told ? 1 : 0);
     }
+
+    // One change is told once, by whichever view tells it first; the next change is told again.
+    LogDatabase::Shown first(
+        logs, &receiver, [] {}, telling);
+    LogDatabase::Shown second(
+        logs, &receiver, [] {}, telling);
+    for (int change = 0; change < 2; ++change) {
+        SCOPED_TRACE(change);
+        logs.connection();
+        first.read();
+        second.read();
+        replace();
+        first.clear();
+        second.clear();
+        says = 0;
+        second.tell(Text::ListReadAgain);
+        first.tell(Text::ListReadAgain);
+        EXPECT_EQ(says, 1);
+        EXPECT_EQ(said, Text::ListReadAgain);
+    }
+
+    // A file changed and then taken away is told as gone, whatever the words of the command.
+    logs.connection();
+    first.read();
+    replace();
+    logs.probe();
+    removeFile(logs.path());
+    first.clear();
+    says = 0;
+    first.tell(Text::ReplacedNotPrinted);
+    EXPECT_EQ(says, 1);
+    EXPECT_EQ(said, Text::DatabaseRemoved);
 }
 
 TEST(HistoryUpdateTest, ReplacesTheInstrumentsOwnRowOrChangesNothing)

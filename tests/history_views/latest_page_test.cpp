@@ -364,7 +364,10 @@ TEST_P(EachHalf, OffersDeletionOnlyOnTheRowsOfAListView)
 TEST_P(EachHalf, PrintsTheShownListAsATableReport)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    page.setPrinter([&](const PrintRequest& request) {
+        requests.push_back(request);
+        return PrintOutcome::Printed;
+    });
     store(half, {.serialNo = "B", .testedDaysAgo = 1});
     open();
     pick(half, Record);
@@ -384,7 +387,10 @@ TEST_P(EachHalf, PrintsTheShownListAsATableReport)
 TEST_F(LatestPageTest, AReplacedFileIsReadAgainAndToldOnceForBothHalves)
 {
     std::vector<PrintRequest> requests;
-    QObject::connect(&page, &LatestPage::printRequested, [&](const auto& request) { requests.push_back(request); });
+    page.setPrinter([&](const PrintRequest& request) {
+        requests.push_back(request);
+        return PrintOutcome::Printed;
+    });
     store(kCalibration, {"A"});
     store(kBump, {"B"});
     open();
@@ -398,8 +404,9 @@ TEST_F(LatestPageTest, AReplacedFileIsReadAgainAndToldOnceForBothHalves)
         writeOverInPlace(services.database.path(), next);
         removeFile(next);
     };
-    const QString readAgain = "The log database " + services.database.path() +
-                              " was replaced while the program ran. The list was read again from the new file.";
+    const QString readAgain =
+        "The log database " + services.database.path() +
+        " was changed by another program while this one ran. The list was read again from the new file.";
     // The half that acted reads again at once, the other one as soon as it learns of the replacement.
     const auto expectSerials = [&](const QString& calibration, const QString& bump) {
         EXPECT_TRUE(QTest::qWaitFor(

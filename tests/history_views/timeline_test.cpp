@@ -8,6 +8,8 @@
 #include "support/widget_checks.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -344,15 +346,54 @@ TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
             return shown == listed;
         },
         kPatienceMs));
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre("The log database " + services.database.path() +
-                            " was replaced while the program ran, so the time line of the serial number chosen was "
-                            "not shown: it was one of the file before. The list was read again from the new file."));
+    EXPECT_THAT(
+        dialogs.messageTexts(),
+        ElementsAre(
+            "The log database " + services.database.path() +
+            " was changed by another program while this one ran, so the time line of the serial number chosen was "
+            "not shown: it was one of the file before. The list was read again from the new file."));
     dialogs.messages.clear();
     exportTo(path("out.csv"));
     const QString exported = QString::fromUtf8(readFile(path("out.csv")));
     EXPECT_EQ(exported, Timeline(backup, serials->currentText()).csvText());
     EXPECT_THAT(exported, testing::Not(HasText("OFF")));
+}
+
+// Under a window that is not its own, such as the box that told the change before, the page says nothing of the next
+// change: it tells it once a serial number is chosen again, or Export is pressed, which then writes nothing.
+TEST_F(TimelinePageTest, AChangeWhileAnotherWindowIsOverThePageIsToldByTheNextCommand)
+{
+    storeEveryKind();
+    open();
+    ASSERT_EQ(serials->count(), 2);
+    const QString copy = path("copy.mdb");
+    const QString exported = path("out.csv");
+    for (const bool exporting : {false, true}) {
+        SCOPED_TRACE(exporting ? "Export" : "a serial number chosen");
+        dialogs.messages.clear();
+        ASSERT_TRUE(QFile::copy(services.database.path(), copy));
+        openLogDatabase(copy).execute("DELETE FROM Power_Event WHERE rowid = (SELECT MIN(rowid) FROM Power_Event)");
+        QDialog over(&page);
+        whenModal([&](QWidget*) {
+            const quint64 before = services.database.generation();
+            writeOverInPlace(services.database.path(), copy);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != before; }, kPatienceMs));
+            QCoreApplication::processEvents();
+            EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+            over.reject();
+        });
+        over.exec();
+        removeFile(copy);
+        if (exporting) {
+            exportTo(exported);
+            EXPECT_FALSE(QFileInfo::exists(exported));
+            EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The list was read again from the new file.")));
+        } else {
+            QTest::keyClick(serials, serials->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_THAT(dialogs.messageTexts(),
+                        ElementsAre(HasText("so the time line of the serial number chosen was not shown")));
+        }
+    }
 }
 
 } // namespace

@@ -301,14 +301,19 @@ struct ReplacedDatabase : DataPageTest {
         Database backup = openLogDatabase(backupPath);
         zz = addHeaderRow(backup, IntervalTrend, {{"Names", "zz"}, {"Sampling", 0}, {"SerialNo", "S7"}});
         ASSERT_EQ(zz.SeqNo, iv1.SeqNo);
-        addItemRow(backup, "Interval_Data", zz);
-        addItemRow(backup, "Interval_Event", zz, {{"Datetimes", "2024-03-05 14:08:09"}, {"Gas1Event", -102}});
+        addZzItems(backup);
         const std::vector<TrendSample> samples(10, {.values = {1, 1, 1, 1, 1, 1}});
         TrendWorkFile::write(zzFile, samples);
         open();
         clickRow(tree, kIntervalTrends);
         clickRow(list, {"iv1"});
         ASSERT_EQ(detail()[1], "Name|iv1");
+    }
+
+    void addZzItems(Database& database) const
+    {
+        addItemRow(database, "Interval_Data", zz);
+        addItemRow(database, "Interval_Event", zz, {{"Datetimes", "2024-03-05 14:08:09"}, {"Gas1Event", -102}});
     }
 
     /// In one step, as a rename over it does.
@@ -325,11 +330,10 @@ struct ReplacedDatabase : DataPageTest {
         EXPECT_EQ(chosenLog(), LogRef());
     }
 
-    /// One message, which names the file, says `why` and that the list was read again; then the new file's tree.
-    void expectToldOnceAndTheNewTree(const char* why)
+    /// One message, which names the file and says `why` and that the list was read again; then the new file's tree.
+    void expectToldOnceAndTheNewTree(Text why)
     {
-        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText(why),
-                                                              HasText("read again from the new file"))));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(GetResString(why, path(kDatabaseFileName))));
         dialogs.messages.clear();
         expectTreeOfTheNewFile();
     }
@@ -348,28 +352,12 @@ struct ReplacedDatabase : DataPageTest {
     LogRef zz;
 };
 
-TEST_F(ReplacedDatabase, TheDetailShowsNothingOfTheNewFileAndTheTreeIsReadAgainOnce)
-{
-    replace();
-    clickRow(list, {"iv1"});
-    EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre("The log database " + path(kDatabaseFileName) +
-                            " was replaced while the program ran. The list was read again from the new file."));
-    expectTreeOfTheNewFile();
-
-    dialogs.messages.clear();
-    page->MakeLogTree();
-    clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
-    EXPECT_EQ(detail()[1], "Name|zz");
-    EXPECT_EQ(chosenLog(), zz);
-    EXPECT_THAT(dialogs.messages, IsEmpty());
-}
-
 TEST_F(ReplacedDatabase, ThePageOpenedAgainReadsTheTreeAgainAndSaysWhy)
 {
     replace();
     page->MakeLogTree();
-    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was replaced"))));
+    EXPECT_THAT(dialogs.messageTexts(),
+                ElementsAre(AllOf(HasText(path(kDatabaseFileName)), HasText("was changed by another program"))));
     expectTreeOfTheNewFile();
 }
 
@@ -404,16 +392,9 @@ TEST_F(ReplacedDatabase, AReplacementNoticedByAnotherPageIsToldOnce)
         clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
         page->MakeLogTree();
         QCoreApplication::processEvents();
-        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was replaced while the program ran")));
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("was changed by another program while this one ran")));
         EXPECT_EQ(detail()[1], "Name|zz");
     }
-}
-
-TEST_F(ReplacedDatabase, ViewDataOpensNothingOfTheNewFile)
-{
-    replace();
-    EXPECT_EQ(chosenLog(), LogRef());
-    expectToldOnceAndTheNewTree("so the log chosen was not opened");
 }
 
 TEST_F(ReplacedDatabase, TheInstrumentOfALogChosenInTheOldFileIsNotAsked)
@@ -423,16 +404,7 @@ TEST_F(ReplacedDatabase, TheInstrumentOfALogChosenInTheOldFileIsNotAsked)
     replace();
     find<Button>("cmdLogInst")->click(); // no control shows it
     EXPECT_EQ(asked, 0);
-    expectToldOnceAndTheNewTree("so the log chosen was not opened");
-}
-
-TEST_F(ReplacedDatabase, ADeletionChosenInTheOldFileLeavesTheNewOneWhole)
-{
-    // Replaced while the question is open: the password has been given and the user answers Yes.
-    dialogs.whileAsking = [this] { replace(); };
-    chooseDelete(list, {"iv1"});
-    expectZzWhole();
-    expectToldOnceAndTheNewTree("so nothing was deleted");
+    expectToldOnceAndTheNewTree(Text::ReplacedNotOpened);
 }
 
 TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
@@ -457,47 +429,81 @@ TEST_F(ReplacedDatabase, AFolderDeletionChosenInTheOldFileLeavesTheNewOneWhole)
     }
 }
 
-/// The same file written over in place, as cp does, keeping its inode; with the parameter, also keeping its change
-/// counter, so that SQLite would read the pages that it has cached of the old content.
-struct WrittenOver : ReplacedDatabase, testing::WithParamInterface<bool> {
-    void writeOver() { writeOverInPlace(path(kDatabaseFileName), backupPath, GetParam()); }
+/// Each way in which another program changes the file: renamed over it in one step; written over in place, as cp
+/// does, keeping its inode, with another change counter or with the same one, so that SQLite alone would take the
+/// pages that it has cached for current; or written through a connection of its own, which commits zz of S7 with its
+/// items in place of iv1.
+enum class Change { RenamedOver, WrittenOver, WrittenOverWithTheSameCounter, WrittenByAnotherConnection };
+
+struct ChangedDatabase : ReplacedDatabase, testing::WithParamInterface<Change> {
+    void change()
+    {
+        switch (GetParam()) {
+        case Change::RenamedOver: return replace();
+        case Change::WrittenOver: return writeOverInPlace(path(kDatabaseFileName), backupPath, false);
+        case Change::WrittenOverWithTheSameCounter: return writeOverInPlace(path(kDatabaseFileName), backupPath, true);
+        case Change::WrittenByAnotherConnection: {
+            Database other = database();
+            Transaction writing(other);
+            other.execute("UPDATE Log_head SET Names = 'zz', SerialNo = 'S7' WHERE SeqNo = ?", {iv1.SeqNo});
+            addZzItems(other);
+            writing.commit();
+        }
+        }
+    }
 };
 
-TEST_P(WrittenOver, TheDetailShowsNothingOfTheNewFile)
+TEST_P(ChangedDatabase, TheDetailShowsNothingOfTheNewFileAndTheTreeIsReadAgainOnce)
 {
-    writeOver();
+    change();
     clickRow(list, {"iv1"});
-    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectToldOnceAndTheNewTree(Text::ListReadAgain);
+
+    page->MakeLogTree();
+    clickRow(tree, {"KT-410", "S7", "03/24", "Interval Trend"});
+    EXPECT_EQ(detail()[1], "Name|zz");
+    EXPECT_EQ(chosenLog(), zz);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
-TEST_P(WrittenOver, ViewDataOpensNothingOfTheNewFile)
+TEST_P(ChangedDatabase, ViewDataOpensNothingOfTheNewFile)
 {
-    writeOver();
+    change();
     EXPECT_EQ(chosenLog(), LogRef());
-    expectToldOnceAndTheNewTree("so the log chosen was not opened");
+    expectToldOnceAndTheNewTree(Text::ReplacedNotOpened);
 }
 
-TEST_P(WrittenOver, ADeletionChosenBeforeLeavesTheNewFileWhole)
+TEST_P(ChangedDatabase, ADeletionChosenBeforeLeavesTheNewFileWhole)
 {
-    dialogs.whileAsking = [this] { writeOver(); };
+    // Changed while the question is open: the password has been given and the user answers Yes.
+    dialogs.whileAsking = [this] { change(); };
     chooseDelete(list, {"iv1"});
     expectZzWhole();
-    expectToldOnceAndTheNewTree("so nothing was deleted");
+    expectToldOnceAndTheNewTree(Text::ReplacedNothingDeleted);
 }
 
-TEST_P(WrittenOver, ThePageInViewLearnsItAsItHappens)
+TEST_P(ChangedDatabase, ThePageInViewLearnsItAsItHappens)
 {
     // Nothing else is due that would look at the file.
     QCoreApplication::processEvents();
     ASSERT_THAT(dialogs.messages, IsEmpty());
-    writeOver();
+    change();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
-    expectToldOnceAndTheNewTree("was replaced while the program ran");
+    expectToldOnceAndTheNewTree(Text::ListReadAgain);
     expectZzWhole();
 }
 
-INSTANTIATE_TEST_SUITE_P(ChangeCounter, WrittenOver, testing::Values(false, true),
-                         [](const auto& param) { return param.param ? "Same" : "Other"; });
+std::string nameOf(const testing::TestParamInfo<Change>& change)
+{
+    constexpr const char* kNames[] = {"RenamedOver", "WrittenOver", "WrittenOverWithTheSameCounter",
+                                      "WrittenByAnotherConnection"};
+    return kNames[int(change.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ChangedDatabase,
+                         testing::Values(Change::RenamedOver, Change::WrittenOver,
+                                         Change::WrittenOverWithTheSameCounter, Change::WrittenByAnotherConnection),
+                         nameOf);
 
 // Removed by the program past this page, or another log stored under its SeqNo since: the list is not that file's.
 TEST_F(DataPageTest, ALogNoLongerAsListedIsNeitherDeletedNorOpened)

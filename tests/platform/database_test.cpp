@@ -145,6 +145,44 @@ TEST_F(DatabaseTest, NothingIsWrittenAfterAnErrorThatEndedTheWholeTransaction)
     EXPECT_THAT(stored(), ElementsAre("4"));
 }
 
+// A read takes no write lock: another connection may begin to write while it runs, but commits only once it has
+// ended, so that every read of it sees one state. The watch looks at the file once that state is held: nothing that
+// another commits after the look is read unseen. A read changes nothing, so nothing is noted after it.
+TEST_F(DatabaseTest, AReadHoldsOneStateFromItsStartAndLetsAnotherConnectionBeginToWrite)
+{
+    add("kept");
+    Database other(path);
+    other.execute("PRAGMA busy_timeout = 0");
+    const auto otherCommits = [&](int seqNo) {
+        Transaction writing(other);
+        other.insert("t", {{"SeqNo", seqNo}, {"a", "other"}});
+        try {
+            writing.commit();
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    };
+    std::optional<bool> committedAfterTheLook;
+    int notedAfter = 0;
+    database.watchWrites({.before = [&] { committedAfterTheLook = otherCommits(2); }, .after = [&] { ++notedAfter; }});
+    {
+        const Transaction reading(database, Transaction::Kind::Read);
+        EXPECT_EQ(committedAfterTheLook, false);
+        EXPECT_THAT(stored(), ElementsAre("'kept'"));
+        EXPECT_FALSE(otherCommits(3));
+        EXPECT_EQ(database.firstRow("SELECT count(*) AS n FROM t")->integer("n"), 1);
+    }
+    EXPECT_EQ(notedAfter, 0);
+    EXPECT_TRUE(otherCommits(4));
+    EXPECT_THAT(stored(), ElementsAre("'kept'", "'other'"));
+
+    // A write holds the file against other writers from its start.
+    database.watchWrites({});
+    const Transaction writing(database);
+    EXPECT_THROW(Transaction{other}, Failure);
+}
+
 TEST_F(DatabaseTest, ACommitOnAFullDiskFails)
 {
     add(1);

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <QDir>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +222,32 @@ TEST(FilesTest, WhatHoldsTheNameOfAFolderOrOfARenamedFileIsToldByItsKindAndLeftA
     EXPECT_NO_THROW(makeFolder(at("link to a folder")));
     EXPECT_FALSE(QFileInfo::exists(at("missing")));
     EXPECT_EQ(readFile(at("file")), "x");
+}
+
+TEST(FilesTest, ANewFileTakesOnlyAFreeNameAndLeavesNoDraft)
+{
+    const QTemporaryDir folder;
+    const auto at = [&](const QString& name) { return folder.filePath(name); };
+    writeFileAtomically(at("file"), "x");
+    QFile::link("file", at("link to a file"));
+    ::mkfifo(QFile::encodeName(at("fifo")), 0600);
+    makeFolder(at("folder"));
+    const auto names = [&] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    };
+    const QStringList before = names();
+
+    for (const char* name : {"file", "link to a file", "fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        const auto status = statusOf(at(name));
+        EXPECT_THROW(writeNewFile(at(name), "new"), Failure);
+        EXPECT_EQ(statusOf(at(name)), status);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(readFile(at("file")), "x");
+
+    writeNewFile(at("new"), "new");
+    EXPECT_EQ(readFile(at("new")), "new");
 }
 
 TEST(FilesTest, ReadsOnlyRegularFilesAndNoMoreThanTheLimit)

@@ -518,8 +518,10 @@ TEST_F(PrintTest, TheReadingsOfEveryReportWithDatesPrintAtEightPointsOrMoreInOne
             requests.emplace_back(QString("kind %1").arg(int(log.Types)), requestFor(log));
         }
         LatestPage latest(context, [] { return false; });
-        QObject::connect(&latest, &LatestPage::printRequested,
-                         [&](const PrintRequest& request) { requests.emplace_back("latest", request); });
+        latest.setPrinter([&](const PrintRequest& request) {
+            requests.emplace_back("latest", request);
+            return PrintOutcome::Printed;
+        });
         latest.ShowLatestHist();
         latest.show();
         for (const QString half : {"optHistory", "optBumpHistory"}) {

@@ -97,7 +97,16 @@ TEST_F(StoredLogPreviews, OfALogReadFromAReplacedFileDrawNothingOfTheNewOne)
     ASSERT_TRUE(QFile::copy(logDatabase.path(), backupPath));
     ASSERT_EQ(std::rename(QFile::encodeName(backupPath), QFile::encodeName(logDatabase.path())), 0);
 
-    expectEachRefused("another file has been put in its place");
+    expectEachRefused("another program has changed it since");
+
+    // Nor is it printed from the preview's Print button, which no view stands behind: the printer says it itself.
+    dialogs.messages.clear();
+    whenChoosing(choosePdf);
+    click(printer.findChild<QPushButton*>("cmdPrint"));
+    EXPECT_THAT(documents(), testing::IsEmpty());
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre(testing::AllOf(HasText("The report has not been printed."),
+                                                    HasText("another program has changed it"))));
 }
 
 // A log that the view showed is printed only while it is still the one under its SeqNo.

@@ -183,7 +183,7 @@ bool PrintTest::lineUnderRow(const PrintedDocument& printed, int upper, int lowe
 
 PrintRequest PrintTest::requestFor(const LogRef& log, bool graph)
 {
-    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, services, log);
+    const std::optional<BrowseDatasType> loaded = BrowseDatasType::load(run, services, connection(), log);
     if (!loaded) {
         ADD_FAILURE() << "no such log";
         return {};
@@ -193,7 +193,7 @@ PrintRequest PrintTest::requestFor(const LogRef& log, bool graph)
             .SeqNo = log.SeqNo,
             .ModelName = log.ModelName,
             .record = loaded->record,
-            .table = browseTable(services.database, *loaded)};
+            .table = browseTable(connection(), *loaded)};
 }
 
 } // namespace kt410

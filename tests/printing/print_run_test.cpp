@@ -1,7 +1,9 @@
 #include "printing/print_fixture.h"
 
 #include "printing/printer_dialog.h"
+#include "records/log_kinds.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -132,6 +134,45 @@ TEST_F(PrintTest, PrintsTheLatestTablesInLandscape)
     }
 }
 
+/// The latest calibrations, which note, as the report reads their first cell, the pointer and whether the printer list
+/// is still shown.
+class WatchedTable : public CellTable {
+public:
+    WatchedTable() : CellTable(QStringList{"No.", "SerialNo", "UserID", "StationID", "CH4", "Last Download"})
+    {
+        addRow({"1", "410A0001", "SMITH", "PLANT-1", "3/5/2024 9:00:00 AM", "3/5/2024 9:10:00 AM"});
+    }
+
+    mutable std::optional<Qt::CursorShape> pointer;
+    mutable bool listShown = false;
+    mutable bool read = false;
+
+protected:
+    Cell makeCell(int row, int col) const override
+    {
+        if (!std::exchange(read, true)) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            pointer = cursor ? std::optional(cursor->shape()) : std::nullopt;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            listShown = std::ranges::any_of(windows, [](const QWidget* window) {
+                return qobject_cast<const frmSetPrinter*>(window) && window->isVisible();
+            });
+        }
+        return CellTable::makeCell(row, col);
+    }
+};
+
+// The report can take a while: the printer list is gone by then, and the hourglass shows until the printing ends.
+TEST_F(PrintTest, ThePrinterListIsGoneAndTheHourglassShowsWhileTheReportIsMade)
+{
+    const auto table = std::make_shared<WatchedTable>();
+    ASSERT_TRUE(print({.DataType = LogKind::LastCalibration, .table = table}));
+    ASSERT_TRUE(table->read);
+    EXPECT_FALSE(table->listShown);
+    EXPECT_EQ(table->pointer, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // Only OK prints; the title bar's close button, Escape and Cancel are all Cancel.
 TEST_F(PrintTest, EveryCloseOfThePrinterDialogButOkPrintsNothing)
 {
@@ -216,6 +257,24 @@ TEST_F(PrintTest, AFailureAnywhereAbortsTheJobWithOneMessage)
         EXPECT_THAT(dialogs.messages[0].text, HasText("The report has not been printed."));
         EXPECT_THAT(dialogs.messages[0].text, HasText(test.message));
     }
+}
+
+// A report reads the file without its write lock: another program may be writing to it meanwhile, and the event
+// list prints the head and the events as the file holds them, nothing of what the other has yet to commit.
+TEST_F(PrintTest, AnEventListPrintsWhileAnotherProgramWritesAsTheFileHoldsIt)
+{
+    const LogRef events = writer.powerEvents({{1, kDay, true}, {2, kDay.addSecs(60), false}});
+    const PrintRequest request = requestFor(events);
+    Database other = database();
+    Transaction writing(other);
+    other.execute("DELETE FROM " + findLogKind(events.Types)->itemTables.first());
+    other.execute("UPDATE Log_head SET SerialNo = 'OTHER'");
+
+    const std::optional<PrintedDocument> printed = print(request);
+    ASSERT_TRUE(printed) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_THAT(printed->text(), testing::AllOf(HasText("410A0001"), HasText("ON"), HasText("OFF")));
+    EXPECT_THAT(printed->text(), testing::Not(HasText("OTHER")));
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
 }
 
 TEST_F(PrintTest, APrinterThatDoesNotTakeTheWholeDocumentIsAFailure)

@@ -66,9 +66,8 @@ TEST_F(PrintTest, ANullTimeOfAMaximumIsPrintedAsTheViewsShowIt)
     };
     Database db = database();
     const QStringList dataPage = tableLines(logDetail(db, log, run.gTrendFolder));
-    const BrowseDatasType loaded = BrowseDatasType::load(run, services, log).value();
-    const QStringList dataView =
-        tableLines(browseSummary(loaded, *browseTable(services.database, loaded), kBrowseSummary));
+    const BrowseDatasType loaded = BrowseDatasType::load(run, services, connection(), log).value();
+    const QStringList dataView = tableLines(browseSummary(loaded, *browseTable(connection(), loaded), kBrowseSummary));
     const std::optional<PrintedDocument> printed = print(requestFor(log));
     ASSERT_TRUE(printed);
     const auto reportCell = [&](const QString& label, int channel) {

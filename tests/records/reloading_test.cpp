@@ -15,7 +15,7 @@ protected:
     template <typename Record>
     std::shared_ptr<const Record> load(const LogRef& log, TrendOptions options = {})
     {
-        auto record = std::dynamic_pointer_cast<const Record>(loadLog(run, services, log, options));
+        auto record = std::dynamic_pointer_cast<const Record>(loadLog(run, services, connection(), log, options));
         if (!record)
             throw Failure("not loaded");
         return record;
@@ -75,7 +75,7 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     clsTroubleEvent trouble(run, services);
     trouble.SeqNo = 1;
     trouble.ModelName = kModelName;
-    ASSERT_TRUE(trouble.ReLoad());
+    ASSERT_TRUE(trouble.ReLoad(connection()));
     EXPECT_THAT(std::tuple(trouble.GasBaseInfo(Base::Names).toString(), trouble.GasBaseInfo(Base::FolderID).toString(),
                            trouble.GasListInfo(0, Gas::Factor).toFloat(), trouble.DataCount()),
                 FieldsAre("Trouble Events", "-----", -101.f, 0));
@@ -85,7 +85,7 @@ TEST_F(Reloading, AStoredEventLogGivesBackTheHeaderThatItsStoreWrote)
     clsPowerEvent power(run, services);
     power.SeqNo = 2;
     power.ModelName = kModelName;
-    ASSERT_TRUE(power.ReLoad());
+    ASSERT_TRUE(power.ReLoad(connection()));
     const GasSlot& g = power.gas();
     EXPECT_THAT(std::tie(power.header.Names, power.header.FolderID, power.header.Dcount, power.header.SerialNo),
                 FieldsAre("Power Events", "-----", 0, "LIVE-1"));
@@ -124,12 +124,12 @@ TEST_F(Reloading, NothingOfThePreviousLogStays)
     record.Instrument = &instrument;
     record.SeqNo = log.SeqNo;
     record.ModelName = log.ModelName;
-    ASSERT_TRUE(record.ReLoad());
-    ASSERT_TRUE(record.ReLoad());
+    ASSERT_TRUE(record.ReLoad(connection()));
+    ASSERT_TRUE(record.ReLoad(connection()));
     EXPECT_EQ(record.DataCount(), 1);
 
     record.ModelName = "another model";
-    EXPECT_FALSE(record.ReLoad());
+    EXPECT_FALSE(record.ReLoad(connection()));
     EXPECT_THAT(std::tuple(record.DataCount(), record.header.Names, record.gas().Name, record.header.gases[1].Enable),
                 FieldsAre(0, "", "", false));
     EXPECT_THAT(std::tie(record.SeqNo, record.Key, record.Instrument), FieldsAre(log.SeqNo, "key", &instrument));
@@ -138,17 +138,17 @@ TEST_F(Reloading, NothingOfThePreviousLogStays)
 TEST_F(Reloading, AMissingHeaderIsNoFailureButAMissingFileIs)
 {
     const LogRef log = writer.alarmTrend({.values = {1}, .Names = "a/b"});
-    EXPECT_FALSE(BrowseDatasType::load(run, services, {log.Types, log.SeqNo + 1, log.ModelName}));
+    EXPECT_FALSE(BrowseDatasType::load(run, services, connection(), {log.Types, log.SeqNo + 1, log.ModelName}));
 
     removeFile(joinPath(run.gTrendFolder, "24/03/a_b.Das"));
     clsAlarm record(run, services);
     record.SeqNo = log.SeqNo;
     record.ModelName = log.ModelName;
-    EXPECT_THROW(record.ReLoad(), Failure);
+    EXPECT_THROW(record.ReLoad(connection()), Failure);
     EXPECT_EQ(record.header.Names, "");
 
     removeFile(services.database.path());
-    EXPECT_THROW(loadLog(run, services, log), Failure);
+    EXPECT_THROW(loadLog(run, services, connection(), log), Failure);
 }
 
 TEST_F(Reloading, AHistoryComesNewestFirstWithItsGas)
@@ -197,7 +197,7 @@ TEST_F(Reloading, SnapshotsAndLeakChecksComeByTheMonthEachWithItsOwnScale)
 
     clsLeak june(run, services);
     june.ModelName = kModelName;
-    ASSERT_TRUE(june.ReLoad(LogFilter().equals("FolderID", "06/24").equals("Types", LogKind::LeakCheck)));
+    ASSERT_TRUE(june.ReLoad(connection(), LogFilter().equals("FolderID", "06/24").equals("Types", LogKind::LeakCheck)));
     EXPECT_EQ(june.LeakCount(), 1);
 }
 
@@ -258,10 +258,10 @@ TEST_F(Reloading, TheRawDataFileHasEverySampleAsItIsStored)
 {
     const LogRef log = writer.intervalTrend({.values = {0, 0, 0, 1.5f}});
     const QString file = joinPath(run.gTrendFolder, "24/03/iv05080000.csv");
-    loadLog(run, services, log);
+    loadLog(run, services, connection(), log);
     EXPECT_FALSE(QFile::exists(file));
 
-    loadLog(run, services, log, {.gCondensedView = true, .gExportRawData = true});
+    loadLog(run, services, connection(), log, {.gCondensedView = true, .gExportRawData = true});
     EXPECT_EQ(readFile(file), "2024/03/05 08:00:00,-100,-101,-101,-101,-101,-101,0\r\n"
                               "2024/03/05 08:00:10,-100,-101,-101,-101,-101,-101,0\r\n"
                               "2024/03/05 08:00:20,-100,-101,-101,-101,-101,-101,0\r\n"

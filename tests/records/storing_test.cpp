@@ -60,7 +60,7 @@ TEST_F(Storing, KeysPastThirtyTwoBitsStayWhole)
     }
     const LogRef trend = writer.intervalTrend({.values = {1, 2}, .events = {{at(2024, 3, 5, 8, 0, 5), {-104, -101}}}});
     EXPECT_GT(trend.SeqNo, kForeignKey);
-    EXPECT_EQ(BrowseDatasType::load(run, services, trend)->IntervalData()->EventCount(), 1);
+    EXPECT_EQ(BrowseDatasType::load(run, services, connection(), trend)->IntervalData()->EventCount(), 1);
 
     EXPECT_EQ(rowCount("Log_head", "SeqNo > " + QString::number(kForeignKey)), kSpots + 3);
     const QString underItsHeader = "RelNo IN (SELECT SeqNo FROM Log_head WHERE SeqNo > 3000000000)";
@@ -295,7 +295,7 @@ TEST_F(Storing, TrendsOfOneNameNeverShareAWorkFile)
     writer.intervalTrend({.values = {2}});
 
     EXPECT_THAT(workFiles(), UnorderedElementsAre("24/03/iv05080000.Das", "24/03/iv05080000_2.Das"));
-    EXPECT_EQ(BrowseDatasType::load(run, services, first)->IntervalData()->GasValue(0, 0), 1);
+    EXPECT_EQ(BrowseDatasType::load(run, services, connection(), first)->IntervalData()->GasValue(0, 0), 1);
     EXPECT_THAT(stored("Interval_Data", "RelNo"), ElementsAre("1", "2"));
 }
 

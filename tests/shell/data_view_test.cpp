@@ -134,16 +134,16 @@ TEST_F(DataViewInWindow, WhatThePagesReadFromAReplacedFileIsDroppedAndNotActedOn
     // Read again from the file now there, which holds the same rows.
     EXPECT_EQ(tableLines(grid->table()), shown);
 
-    // The Data View page learns it once the event loop runs again, and keeps nothing of the old file. Out of view, it
-    // leaves the telling to the Data page, the only way back to it.
+    // The Data View page learns it once the event loop runs again, and keeps nothing of the old file. The change has
+    // been told: the Data page reads its tree again from the file now there without a second word, and so does the
+    // Data View page opened from it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->title() == "Data View"; }, kPatienceMs));
     EXPECT_EQ(page->shownLog().Types, LogKind::None);
-    dialogs.messages.clear();
     choose(MainMenu::Data);
-    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(HasText("The list was read again from the new file.")));
     clickText(find<QTreeView>("tvwLog"), "Interval Trend");
     click(find("cmdDetail"));
     ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->title(), "Data View(Interval Trend)");
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -181,9 +181,47 @@ TEST_F(DataViewInWindow, AReplacementWhileTheWindowIsOpenIsToldOnceByTheWindow)
     EXPECT_EQ(windowTitle, "Data View");
     EXPECT_EQ(page->title(), "Data View");
     QCoreApplication::processEvents();
-    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre("The log database " + logDatabase.path() +
-                                                             " was replaced while the program ran. The log shown "
-                                                             "was one of the file before, so it is no longer shown."));
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre("The log database " + logDatabase.path() +
+                                     " was changed by another program while this one ran. The log shown "
+                                     "was one of the file before, so it is no longer shown."));
+}
+
+// One change is told once, in the view where the user is: the Data View page says it, and the Data page that Return
+// leads to reads its tree again without a second word. The Instrument Information page opened on a log drops the log's
+// IDs and gas table and says so too.
+TEST_F(DataViewInWindow, OneChangeIsToldOnceInTheViewWhereTheUserIs)
+{
+    sample::writeSampleData(run, services);
+    open();
+    choose(MainMenu::Data);
+    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+    click(find("cmdDetail"));
+    auto* page = find<BrowsePage>("fraMenu3");
+    ASSERT_TRUE(page->isVisible());
+    writeOverInPlace(logDatabase.path(), changedCopy(logDatabase.path(), path("first.mdb")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    EXPECT_EQ(page->title(), "Data View");
+    click(BrowseControls(page).returnButton);
+    ASSERT_TRUE(find("fraMenu2")->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(HasText("so it is no longer shown")));
+    EXPECT_GT(find<QTreeView>("tvwLog")->model()->rowCount(), 0);
+
+    dialogs.messages.clear();
+    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+    // No control shows the button in this mode; its command is the same.
+    qobject_cast<QAbstractButton*>(find("cmdLogInst"))->click();
+    auto* instrument = find<Frame>("fraMenu1");
+    ASSERT_TRUE(instrument->isVisible());
+    ASSERT_EQ(instrument->title(), "Instrument Information [Sample data]");
+    writeOverInPlace(logDatabase.path(), changedCopy(logDatabase.path(), path("second.mdb")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(dialogs.messageTexts(),
+                testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()),
+                                                    HasText("The instrument information shown was that of a log"))));
+    EXPECT_NE(instrument->title(), "Instrument Information [Sample data]");
 }
 
 // Found replaced while the password for a deletion is asked for: the page in view waits for the deletion, which is

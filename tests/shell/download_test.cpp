@@ -7,9 +7,12 @@
 #include "sample_data/image_builder.h"
 #include "shell/log_store.h"
 
+#include <QDir>
+
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 namespace kt410 {
 namespace {
@@ -127,6 +130,10 @@ TEST(ImportedImage, OfAnotherSizeIsToldAsWhatItIs)
         DownloadRig::Rows stored;
     } files[] = {
         {"Whole", image, nullptr, DownloadRig::kEverything},
+        {"Half",
+         image.left(65600),
+         " holds 65600 of its 131072 bytes, so logs may be missing from it.",
+         {0, 0, 0, RealisticImage::kPowerEvents}},
         {"Short",
          image.left(kSnapShotArea.first),
          " holds 98304 of its 131072 bytes, so logs may be missing from it.",
@@ -699,6 +706,20 @@ TEST_F(AutomaticRun, ClearsOnlyOnceTheLogsAreCommittedThenSwitchesOffAndEnds)
                 testing::MatchesRegex("DumpEF.dat[0-9]{14} KT410.DAT[0-9]{14}"));
 }
 
+/// The lines of the serial log after the last store line, without their times and the empty lines.
+QStringList serialLinesAfterTheStore(const MainWindowRig& rig)
+{
+    const QString finished = GetResString(Text::SerialPowerEventsFinished);
+    const QString store = finished.left(finished.indexOf("---", 3) + 3);
+    QStringList lines = rig.serialLog().split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.section(u' ', 1).trimmed();
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    const auto last =
+        std::find_if(lines.rbegin(), lines.rend(), [&](const QString& line) { return line.contains(store); });
+    return last == lines.rend() ? QStringList{"no store line"} : lines.mid(lines.rend() - last);
+}
+
 // A serial number that cannot be read again after the transfer leaves the logs stored, and says so after them.
 TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
 {
@@ -723,6 +744,8 @@ TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
         EXPECT_THAT(lines.mid(lines.size() - 3),
                     ElementsAre(GetResString(Text::TroubleEventsComplete).trimmed(), cause, told));
         EXPECT_THAT(rig.screenLog(LogColor::Red), ElementsAre(cause, told));
+        EXPECT_THAT(serialLinesAfterTheStore(rig), ElementsAre(cause, told));
+        EXPECT_EQ(rig.serialLog().count(cause), 1);
         EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
         EXPECT_THAT(rig.serialLog(), Not(HasText("sequence Finished.")));
         screenshot(rig.window.get(), QString("download-serial-no-unread-") + language);
@@ -737,6 +760,8 @@ TEST(SerialNoUnreadAfterTheTransfer, IsToldAfterTheStoreAndFailsTheDownload)
     ASSERT_GT(told, 1) << qPrintable(lines.join('\n'));
     EXPECT_THAT(lines.mid(told - 2, 4), ElementsAre("KT-410 Power Events Download Complete.", languages[0].cause,
                                                     languages[0].told, "The logger data has not been cleared."));
+    EXPECT_THAT(serialLinesAfterTheStore(rig).mid(0, 3),
+                ElementsAre(languages[0].cause, languages[0].told, "The logger data has not been cleared."));
     EXPECT_EQ(rig.stored(), DownloadRig::kEverything);
     EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
     EXPECT_THAT(lines, Contains("KT-410 Automatic Download Failed."));
@@ -767,6 +792,79 @@ TEST(AutomaticRunImage, StoresWhatArrivedThoughTheFileChangesOnceItIsWritten)
         EXPECT_EQ(rig.simulator.instrument.clearCount, 1);
         EXPECT_THAT(rig.screenLog(LogColor::Red), IsEmpty());
         EXPECT_THAT(rig.screenLog(LogColor::DarkGreen), ElementsAre("KT-410 Automatic Download Complete."));
+        EXPECT_TRUE(rig.terminated);
+    }
+}
+
+// The time-stamped copies are the only raw copies of that memory: they hold what arrived, whatever another process
+// puts at the plain names once the files are written, and nothing is written through a link put there.
+TEST(AutomaticRunCopies, HoldWhatArrivedWhateverTakesThePlainNamesOnceTheFilesAreWritten)
+{
+    const struct {
+        const char* name;
+        void (*put)(const QString& path);
+        /// What is left at the plain name: "" for nothing.
+        const char* left;
+    } changes[] = {
+        {"an empty file renamed over it", [](const QString& at) { writeFileAtomically(at, ""); }, ""},
+        {"cut short", [](const QString& at) { QFile(at).resize(QFileInfo(at).size() / 2); }, ""},
+        {"a FIFO",
+         [](const QString& at) {
+             removeFile(at);
+             ::mkfifo(QFile::encodeName(at), 0600);
+         },
+         "FIFO"},
+        {"a folder",
+         [](const QString& at) {
+             removeFile(at);
+             makeFolder(at);
+         },
+         "folder"},
+        {"a link to another's file",
+         [](const QString& at) {
+             writeFileAtomically(at + ".other", "somebody's letter");
+             removeFile(at);
+             QFile::link(at + ".other", at);
+         },
+         ""},
+        {"nothing", [](const QString& at) { removeFile(at); }, ""},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        AutomaticRig rig;
+        std::map<QString, QByteArray> written;
+        rig.open();
+        // The dump list has been written, after the image; the copies are next.
+        QObject::connect(&rig.window->session(), &InstrumentSession::AddLog, rig.window.get(),
+                         [&](const QString& text) {
+                             if (text != GetResString(Text::DumpListFinished))
+                                 return;
+                             for (const char* name : {kImageFileName, kDumpListFileName}) {
+                                 written[name] = readFile(rig.path(name), kImageSize);
+                                 change.put(rig.path(name));
+                             }
+                         });
+        rig.waitForEndOfRun();
+
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[kImageFileName].size(), kImageSize);
+        EXPECT_THAT(written[kDumpListFileName], HasText("Total Download Time = "));
+        for (const char* name : {kImageFileName, kDumpListFileName}) {
+            SCOPED_TRACE(name);
+            const QStringList copies = QDir(rig.folder.path()).entryList({name + QString("2*")}, QDir::AllEntries);
+            ASSERT_EQ(copies.size(), 1);
+            const QFileInfo copy(rig.path(copies[0]));
+            EXPECT_FALSE(copy.isSymLink());
+            EXPECT_TRUE(copy.isFile());
+            EXPECT_EQ(readFile(copy.filePath(), kImageSize), written[name]);
+            const QFileInfo plain(rig.path(name));
+            EXPECT_EQ(QString(plain.isDir() ? "folder" : plain.exists() ? "FIFO" : ""), QString(change.left));
+            if (QFileInfo::exists(rig.path(name) + ".other")) {
+                EXPECT_EQ(readFile(rig.path(name) + ".other"), "somebody's letter");
+            }
+        }
+        EXPECT_EQ(rig.simulator.instrument.clearCount, 1);
+        EXPECT_THAT(rig.screenLog(LogColor::Red), IsEmpty());
         EXPECT_TRUE(rig.terminated);
     }
 }
@@ -920,7 +1018,6 @@ const RunFault kRunFaults[] = {
      false, "Dump List Download Failed."},
     {"DumpListNotWritable", [](AutomaticRig& r) { makeFolder(r.path(kDumpListFileName)); }, false,
      "DumpEF.dat: it is a folder, not a file"},
-    {"RenameFails", [](AutomaticRig& r) { r.at("EF,R,", 1, [&r] { removeFile(r.path(kImageFileName)); }); }},
     {"CancelInInformation", [](AutomaticRig& r) { r.cancelAt("GS,R,"); }},
     {"CancelInLatestCalibration", [](AutomaticRig& r) { r.cancelAt("SO,R,"); }},
     {"CancelInTransfer", [](AutomaticRig& r) { r.cancelAt("MB,R,2047,"); }},

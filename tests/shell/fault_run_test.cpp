@@ -530,5 +530,46 @@ TEST_P(KilledWhileStoring, LeavesTheDatabaseWholeAndTheLoggerFullAndTheRestartSt
 
 INSTANTIATE_TEST_SUITE_P(Each, KilledWhileStoring, testing::ValuesIn(kKillings), testing::PrintToStringParamName());
 
+// The journal of a store that was killed, once its database has been taken away, holds pages of that database, which
+// SQLite would play into a new one of that name.
+TEST(KilledWhileStoringAndTheDatabaseTakenAway, TheNextStartMakesNoDatabaseAndLeavesTheJournalAsItIs)
+{
+    const StopPoint stop = kKillings[3].after(tracedRun());
+    UnattendedRig rig;
+    const QString databasePath = rig.databasePath();
+    const QString journal = databasePath + "-journal";
+    {
+        UnattendedProgram program(rig.workspace, rig.simulator, stop);
+        ASSERT_TRUE(rig.clock.waitFor([&] { return !program.running(); }, std::chrono::minutes(2)));
+        ASSERT_EQ(program.process.exitCode(), SIGKILL);
+    }
+    const QByteArray left = readFile(journal, 1 << 26);
+    ASSERT_FALSE(left.isEmpty());
+    removeFile(databasePath);
+    const std::optional<FileIdentity> before = fileIdentity(journal);
+    const QString serialLogPath = rig.workspace.path(kSerialLogFileName);
+    removeFile(serialLogPath);
+
+    // Without the instrument: the window stands by once it has told what went wrong at the start, and then waits for
+    // somebody to close the box.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", rig.workspace.folder.path());
+    environment.insert("KT410_IRDA_PORT", "");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(rig.workspace.folder.path());
+    program.start(PROGRAM_PATH, {"-D:logs"});
+    const auto serialLog = [&] { return QString::fromUtf8(readFile(serialLogPath)); };
+    EXPECT_TRUE(rig.clock.waitFor([&] { return QFileInfo::exists(serialLogPath) && serialLog().contains("Standby"); },
+                                  std::chrono::milliseconds(kPatienceMs)));
+    program.kill();
+    program.waitForFinished();
+
+    EXPECT_THAT(serialLog(), HasText(journal + " holds changes to a log database that were never finished"));
+    EXPECT_FALSE(QFileInfo::exists(databasePath));
+    EXPECT_EQ(fileIdentity(journal), before);
+    EXPECT_EQ(readFile(journal, 1 << 26), left);
+}
+
 } // namespace
 } // namespace kt410

@@ -258,6 +258,22 @@ TEST_F(MainWindow, TheDataButtonWaitsForTheTree)
     EXPECT_TRUE(find("cmdInst2")->isEnabled());
 }
 
+TEST_F(MainWindow, SaysWhyItMadeNoDatabaseBesideChangesLeftOfOneThatIsGone)
+{
+    const QString databasePath = path(kDatabaseFileName);
+    const QString journal = databasePath + "-journal";
+    const QByteArray changes = unfinishedChangesOf(databasePath, false);
+    removeFile(databasePath);
+    writeFileAtomically(journal, changes);
+    open();
+
+    const QString told = journal + " holds changes to a log database that were never finished";
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(told)));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(told)));
+    EXPECT_FALSE(QFileInfo::exists(databasePath));
+    EXPECT_EQ(readFile(journal, 1 << 26), changes);
+}
+
 TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
 {
     open();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QProcess>
 
 namespace kt410 {
@@ -37,9 +38,147 @@ struct PrintButtons : MainWindowTest {
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
 
+    /// A copy of the log database that differs from it in a row that no view shows, and the ways to put it there.
+    void changeFile(bool renamed)
+    {
+        const QString copy = path("copy.mdb");
+        EXPECT_TRUE(QFile::copy(logDatabase.path(), copy));
+        openLogDatabase(copy).execute("UPDATE cLatestHist SET StationID = 'copied'");
+        if (renamed) {
+            EXPECT_EQ(std::rename(QFile::encodeName(copy), QFile::encodeName(logDatabase.path())), 0);
+        } else {
+            writeOverInPlace(logDatabase.path(), copy);
+            removeFile(copy);
+        }
+    }
+
+    /// The log opened on the Data View page from the Data page, as a click on View Data opens it.
+    BrowseControls viewLog(LogRef log, bool graph)
+    {
+        choose(MainMenu::Data);
+        log.generation = services.database.generation();
+        emit find<DataPage>("fraMenu2")->viewRequested(log);
+        const BrowseControls ui(find<BrowsePage>("fraMenu3"));
+        EXPECT_TRUE(ui.pane->isVisible());
+        if (graph)
+            click(ui.graphOption);
+        return ui;
+    }
+
+    /// Runs `command` on the Data View window that the first event of the interval trend opens.
+    void inTrendWindow(const sample::SampleLogs& logs, const std::function<void(const BrowseControls& window)>& command)
+    {
+        const BrowseControls ui = viewLog(logs.intervalTrend, false);
+        whenModal([&](QWidget* trendWindow) {
+            const BrowseControls windowUi(trendWindow);
+            command(windowUi);
+            click(windowUi.returnButton);
+        });
+        // The events only, the first of which leads to the alarm trend.
+        if (!ui.eventOnly->isChecked())
+            click(ui.eventOnly);
+        clickCell(ui.grid, 2, 2);
+    }
+
     QTemporaryDir pdfs;
     int printed = 0;
 };
+
+enum class PrintPath { CalibrationHistory, IntervalTable, IntervalGraph, AlarmTable, AlarmGraph, Window, Latest };
+
+// The file is renamed over or copied over while the printer list is open, and OK is pressed: every Print button
+// prints nothing of what it read of the file before, and says once that the report was not printed.
+TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChosen)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
+    open();
+    const struct {
+        const char* name;
+        PrintPath path;
+    } cases[] = {
+        {"calibration history", PrintPath::CalibrationHistory}, {"interval trend, table", PrintPath::IntervalTable},
+        {"interval trend, graph", PrintPath::IntervalGraph},    {"alarm trend, table", PrintPath::AlarmTable},
+        {"alarm trend, graph", PrintPath::AlarmGraph},          {"Data View window", PrintPath::Window},
+        {"Last Calibration page", PrintPath::Latest},
+    };
+    for (const bool renamed : {true, false}) {
+        for (const auto& [name, printPath] : cases) {
+            SCOPED_TRACE(QString("%1, %2").arg(name, renamed ? "renamed over" : "copied over").toStdString());
+            dialogs.messages.clear();
+            const auto changeAndPrint = [&](QWidget* dialog) {
+                changeFile(renamed);
+                auto* list = dialog->findChild<QComboBox*>("cmbList");
+                list->setCurrentIndex(list->findText("PDF"));
+                click(dialog->findChild<QPushButton*>("cmdOK"));
+            };
+            QString words = "so the report was not printed: the log shown was one of the file before";
+            switch (printPath) {
+            case PrintPath::CalibrationHistory:
+            case PrintPath::IntervalTable:
+            case PrintPath::IntervalGraph:
+            case PrintPath::AlarmTable:
+            case PrintPath::AlarmGraph: {
+                const bool alarm = printPath == PrintPath::AlarmTable || printPath == PrintPath::AlarmGraph;
+                const LogRef log = printPath == PrintPath::CalibrationHistory ? logs.calibrations
+                                   : alarm                                    ? logs.alarmTrend
+                                                                              : logs.intervalTrend;
+                const BrowseControls ui =
+                    viewLog(log, printPath == PrintPath::IntervalGraph || printPath == PrintPath::AlarmGraph);
+                whenModal(changeAndPrint);
+                click(ui.printButton);
+                EXPECT_EQ(find<BrowsePage>("fraMenu3")->title(), "Data View");
+                break;
+            }
+            case PrintPath::Window:
+                inTrendWindow(logs, [&](const BrowseControls& window) {
+                    whenModal(changeAndPrint);
+                    click(window.printButton);
+                    EXPECT_EQ(window.pane->findChild<QGroupBox*>("fraMenu")->title(), "Data View");
+                });
+                break;
+            case PrintPath::Latest:
+                words = "so the report was not printed: the entries shown were those of the file before";
+                choose(MainMenu::LastCalibration);
+                whenModal(changeAndPrint);
+                click(find("cmdLastCal"));
+                break;
+            }
+            QCoreApplication::processEvents();
+            EXPECT_THAT(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files), testing::IsEmpty());
+            EXPECT_THAT(dialogs.messageTexts(),
+                        testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText(words))));
+        }
+    }
+}
+
+// The file is changed while Save As is open: Export writes nothing of what it read of the file before, and says why.
+TEST_F(PrintButtons, NoExportWritesALogOfAFileChangedWhileTheFileIsChosen)
+{
+    const sample::SampleLogs logs = sample::writeSampleData(run, services);
+    open();
+    const QString exported = path("exported.csv");
+    for (const bool renamed : {true, false}) {
+        for (const char* where : {"table", "graph", "window"}) {
+            SCOPED_TRACE(QString("%1, %2").arg(where, renamed ? "renamed over" : "copied over").toStdString());
+            dialogs.messages.clear();
+            dialogs.files = {FileChoice{exported, 1}};
+            dialogs.whileChoosingFile = [&] { changeFile(renamed); };
+            if (QString(where) == "window") {
+                inTrendWindow(logs, [&](const BrowseControls& window) { click(window.exportButton); });
+            } else {
+                const BrowseControls ui = viewLog(logs.intervalTrend, QString(where) == "graph");
+                click(ui.exportButton);
+                EXPECT_EQ(find<BrowsePage>("fraMenu3")->title(), "Data View");
+            }
+            dialogs.whileChoosingFile = {};
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(QFileInfo::exists(exported));
+            EXPECT_THAT(dialogs.messageTexts(),
+                        testing::ElementsAre(
+                            testing::AllOf(HasText(logDatabase.path()), HasText("so the file was not written"))));
+        }
+    }
+}
 
 TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintTheirReports)
 {
@@ -93,9 +232,10 @@ TEST_F(PrintButtons, ALogOfAFileReplacedWhileThePrinterIsChosenIsNotPrintedAndIs
     screenshot(window.get(), QString("data_view_replaced_%1").arg(QLocale().name()));
     QCoreApplication::processEvents();
     EXPECT_THAT(dialogs.messageTexts(),
-                testing::ElementsAre("The log database " + logDatabase.path() +
-                                     " was replaced while the program ran, so the report was not printed: the log "
-                                     "shown was one of the file before. It is no longer shown."));
+                testing::ElementsAre(
+                    "The log database " + logDatabase.path() +
+                    " was changed by another program while this one ran, so the report was not printed: the log "
+                    "shown was one of the file before. It is no longer shown."));
 }
 
 } // namespace

@@ -289,6 +289,43 @@ TEST_F(StartUp, ADatabaseThatIsNoFileIsToldByWhatItIsAndTheRunGoesOn)
     }
 }
 
+// SQLite would play such changes into a new database of that name: rows of the old file would turn up in it.
+TEST_F(StartUp, MakesNoDatabaseBesideChangesLeftOfOneThatIsGoneAndLeavesThemAsTheyAre)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        run.gBaseFolderArg = QString("left") + suffix;
+        makeFolder(path(run.gBaseFolderArg));
+        const QString databasePath = path(run.gBaseFolderArg + "/KT410.mdb");
+        const QString left = databasePath + suffix;
+        CreateLogDatabase(databasePath);
+        const QByteArray changes = unfinishedChangesOf(databasePath, QString(suffix) == "-wal");
+        ASSERT_FALSE(changes.isEmpty());
+        removeFile(databasePath);
+        writeFileAtomically(left, changes);
+        const auto before = statusOf(left);
+        {
+            const ProgramFiles files(settings, run, database);
+            EXPECT_THAT(files.problems(),
+                        ElementsAre(AllOf(
+                            HasText("The log database cannot be used"),
+                            HasText(left + " holds changes to a log database that were never finished"),
+                            HasText("Put the log database back as " + databasePath + ", or move " + left + " away"))));
+            EXPECT_FALSE(database.available());
+        }
+        EXPECT_FALSE(QFileInfo::exists(databasePath));
+        EXPECT_EQ(statusOf(left), before);
+        EXPECT_EQ(readFile(left, 1 << 26), changes);
+    }
+
+    // An empty journal holds no change.
+    writeFileAtomically(path("KT410.mdb-journal"), "");
+    run.gBaseFolderArg.clear();
+    const ProgramFiles files(settings, run, database);
+    EXPECT_THAT(files.problems(), IsEmpty());
+    EXPECT_TRUE(database.available());
+}
+
 TEST_F(StartUp, AHoldersNamesAreShownWithoutTheirControlCharacters)
 {
     const auto holder =
@@ -335,7 +372,7 @@ TEST_F(StartUp, TheConnectionIsClosedBeforeTheLockGoesThoughARecordOfTheRunIsSti
         clsSnapShot kept(run, services);
         kept.SeqNo = 1;
         kept.ModelName = kModelName;
-        EXPECT_FALSE(kept.ReLoad());
+        EXPECT_FALSE(kept.ReLoad(*services.database.connection()));
         ASSERT_EQ(openHandles(path("KT410.mdb")), 1);
 
         const FolderEvents events(folder.path());

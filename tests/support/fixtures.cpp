@@ -234,6 +234,8 @@ std::optional<FileChoice> ScriptedDialogs::chooseFileToOpen(QWidget* parent, con
 std::optional<FileChoice> ScriptedDialogs::chooseFileToSave(QWidget*, const FileRequest& request)
 {
     fileRequests.push_back(request);
+    if (whileChoosingFile)
+        whileChoosingFile();
     return nextAnswer(files, request.proposedPath);
 }
 
@@ -262,6 +264,21 @@ std::unique_ptr<Timer> RunClock::makeTimer(std::function<void()> onTimeout)
 int Workspace::rowCount(const QString& table, const QString& condition) const
 {
     return database().firstRow("SELECT count(*) AS n FROM " + table + " WHERE " + condition)->integer("n");
+}
+
+QByteArray unfinishedChangesOf(const QString& path, bool wal)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    Database database(path);
+    const QString insert = "INSERT INTO Log_head (SeqNo, Names) VALUES ((SELECT count(*) + 1 FROM Log_head), 'left')";
+    if (!wal) {
+        const Transaction unfinished(database);
+        database.execute(insert);
+        return readFile(path + "-journal", kLargest);
+    }
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute(insert);
+    return readFile(path + "-wal", kLargest);
 }
 
 void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter)

@@ -155,6 +155,8 @@ public:
     std::deque<std::optional<QColor>> colors;
     /// Runs while a question is open, for what can happen meanwhile.
     std::function<void()> whileAsking;
+    /// Runs while a file is being chosen, for what can happen meanwhile.
+    std::function<void()> whileChoosingFile;
 
     QStringList messageTexts() const;
 
@@ -182,6 +184,11 @@ public:
 /// header), so that SQLite alone would take the pages that it has cached for current.
 void writeOverInPlace(const QString& path, const QString& from, bool sameChangeCounter = false);
 
+/// What a writer that dies in the middle of its work leaves beside the SQLite database at `path`: the content of its
+/// rollback journal while a transaction is open or, with `wal`, of its write-ahead log after a commit. The database
+/// itself keeps its rows, and with `wal` is left in WAL mode.
+QByteArray unfinishedChangesOf(const QString& path, bool wal);
+
 /// A program folder of its own with an empty log database, default settings and scripted dialogs.
 struct Workspace {
     Workspace();
@@ -189,6 +196,8 @@ struct Workspace {
     QString path(const QString& name) const { return folder.filePath(name); }
     /// A connection of the test's own, to check rows beside the one that the run uses.
     Database database() const { return openLogDatabase(logDatabase.path()); }
+    /// The run's own connection, through which its views read.
+    Database& connection() { return *logDatabase.connection(); }
     int rowCount(const QString& table, const QString& condition = "1") const;
 
     QTemporaryDir folder;

@@ -90,8 +90,7 @@ public:
         BrowsePage page(mContext);
         page.resize(1024, 700);
         page.show();
-        QObject::connect(&page, &BrowsePane::printRequested, &page,
-                         [this](const PrintRequest& request) { print(request); });
+        page.setPrinter([this](const PrintRequest& request) { return print(request); });
         const auto connection = mServices.database.connection();
         Database& database = *connection;
         for (const Row& row : database.rows("SELECT SeqNo, Types, Model FROM Log_head ORDER BY SeqNo")) {
@@ -113,8 +112,7 @@ public:
         }
 
         LatestPage latest(mContext, [] { return false; });
-        QObject::connect(&latest, &LatestPage::printRequested, &latest,
-                         [this](const PrintRequest& request) { print(request); });
+        latest.setPrinter([this](const PrintRequest& request) { return print(request); });
         latest.resize(1024, 700);
         latest.ShowLatestHist();
         latest.show();
@@ -175,18 +173,19 @@ private:
         control->click();
     }
 
-    void print(const PrintRequest& request)
+    PrintOutcome print(const PrintRequest& request)
     {
         const QDir spool(mSpool);
         const QStringList before = spool.entryList({"*.pdf"}, QDir::Files, QDir::Name);
         answerPrinterDialog();
-        mPrinter.GoPrinter(request);
+        const PrintOutcome outcome = mPrinter.GoPrinter(request);
         const QStringList after = spool.entryList({"*.pdf"}, QDir::Files, QDir::Name);
         if (after.size() != before.size() + 1) {
             mDialogs.messages += mName + ": no report";
-            return;
+            return outcome;
         }
         QFile::rename(spool.filePath(after.last()), mOut.filePath(mName + ".pdf"));
+        return outcome;
     }
 
     QDir mOut;

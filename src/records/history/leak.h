@@ -14,7 +14,10 @@ public:
 
     using LogRecord::ReLoad;
     /// Takes the model's first header that passes the filter, unless that is empty, in place of the one of SeqNo.
-    bool ReLoad(const LogFilter& condition) { return condition.isEmpty() ? ReLoad() : reloadWhere(condition); }
+    bool ReLoad(Database& database, const LogFilter& condition)
+    {
+        return condition.isEmpty() ? ReLoad(database) : reloadWhere(database, condition);
+    }
 
     int LeakCount() const { return int(mRows.size()); }
     QString GasMode(int index) const { return row(index).Mode; }
