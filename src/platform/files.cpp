@@ -372,7 +372,7 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
         draft = name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         handle = ::open(draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (handle < 0 && (errno != EEXIST || attempt == 10))
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
     }
     const auto discardDraft = qScopeGuard([&] {
         if (handle >= 0)
@@ -386,7 +386,7 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
     if (cause == 0 && ::close(std::exchange(handle, -1)) != 0)
         cause = errno;
     if (cause != 0)
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
     renameFile(QFile::decodeName(draft), path);
     draft.clear();
 }

@@ -158,6 +158,12 @@ TEST(CausesTest, AreToldInTheUsersLanguageAndTheSystemsOwnWordsOnlyInTheDetail)
          },
          AnyOf(Eq("the file has reached the largest size allowed"), Eq("the disk is full")),
          AnyOf(HasText("disk I/O error"), HasText("database or disk is full"))},
+        {"written anew under a file-size limit",
+         [](const QString& path) {
+             const ScopedFileSizeLimit fullDisk(10);
+             writeNewFile(path + "-copy", QByteArray(100, 'x'));
+         },
+         Eq("the file has reached the largest size allowed"), HasText("File too large")},
         {"given a key stored already",
          [](const QString& path) { Database(path).execute("INSERT INTO t SELECT a FROM t LIMIT 1"); },
          Eq("a row with the same key is stored already"), HasText("UNIQUE constraint failed: t.a")},
