@@ -212,7 +212,8 @@ private:
     bool calibrate(const std::function<void()>& steps);
     void switchOff();
     void breakOff(LinkError reason);
-    bool fail(LinkError error, const QString& text);
+    /// `logged` is the serial log's line, when it says more than `text`: the system's or SQLite's own words.
+    bool fail(LinkError error, const QString& text, const QString& logged = {});
 
     void watchConnection();
     void updateActivity();

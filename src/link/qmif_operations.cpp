@@ -49,7 +49,7 @@ bool uclQmif::operate(const std::function<void()>& steps)
     } catch (const LinkFailure& failure) {
         return fail(failure.error, failure.message());
     } catch (const Failure& failure) {
-        return fail(LinkError::File, failure.message());
+        return fail(LinkError::File, failure.message(), failure.loggedMessage());
     }
     mError = LinkError::None;
     mErrorText.clear();
@@ -66,17 +66,18 @@ bool uclQmif::operateConnected(const std::function<void()>& steps)
     });
 }
 
-bool uclQmif::fail(LinkError error, const QString& text)
+bool uclQmif::fail(LinkError error, const QString& text, const QString& logged)
 {
     mError = error;
     mErrorText = text;
     // Each failure is written once: a dropped link by the handler that noticed it.
     if (error == LinkError::LinkLost && mLossLogged)
         return false;
+    const QString line = logged.isEmpty() ? text : logged;
     if (mHoldingFailureLine)
-        mHeldFailureLine = text;
+        mHeldFailureLine = line;
     else
-        mLog.add(text);
+        mLog.add(line);
     return false;
 }
 

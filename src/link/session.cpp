@@ -58,7 +58,8 @@ InstrumentSession::InstrumentSession(uclQmif& link) : mLink(link)
         mInstrument.CommFlags = false;
         emit stateChanged();
     });
-    connect(&mLink, &uclQmif::serialLogUnwritable, this, &InstrumentSession::reportFileProblem);
+    connect(&mLink, &uclQmif::serialLogUnwritable, this,
+            [this](const QString& path, const QString& text) { reportFileProblem(path, text); });
 }
 
 void InstrumentSession::editInstrument(const std::function<void(clsInstrument&)>& edit)
@@ -121,14 +122,14 @@ bool InstrumentSession::DownloadDumpList(const QString& listPath, QByteArray* li
     return true;
 }
 
-void InstrumentSession::reportFileProblem(const QString& path, const QString& text)
+void InstrumentSession::reportFileProblem(const QString& path, const QString& text, const QString& logged)
 {
     if (mFileProblemsTold.contains(path))
         return;
     mFileProblemsTold.insert(path);
     emit AddLog(text, LogColor::Red);
     // Where the serial log is the file concerned, this line is dropped too, and nothing further comes of it.
-    mLink.AddLog(text);
+    mLink.AddLog(logged.isEmpty() ? text : logged);
 }
 
 } // namespace kt410

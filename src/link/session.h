@@ -86,8 +86,9 @@ public:
     bool DownloadDumpList(const QString& listPath, QByteArray* list = nullptr);
 
     /// A file of the program's own that could not be written, such as the serial log: a red line and a line in the
-    /// serial log, once a run for each file however often it fails.
-    void reportFileProblem(const QString& path, const QString& text);
+    /// serial log, once a run for each file however often it fails. `logged` is the serial log's line where it says
+    /// more, with SQLite's or the system's own words.
+    void reportFileProblem(const QString& path, const QString& text, const QString& logged = {});
 
 signals:
     /// isConnected(), isRead(), isBusy(), instrument() or confirmedInstrument() may have changed. It can come in the

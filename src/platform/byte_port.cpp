@@ -5,6 +5,8 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
+#include <cerrno>
+
 namespace kt410 {
 namespace {
 
@@ -23,7 +25,7 @@ public:
         mPort.setPortName(setup.device);
         configure(setup);
         if (!mPort.open(QIODevice::ReadWrite))
-            throw PortFailure(reasonOfFailedOpen(setup.device), mPort.errorString());
+            throw PortFailure(reasonOfFailedOpen(setup.device), causeOfFailedOpen());
         // Both fail, harmlessly, where there are no modem lines or flow control drives them.
         mPort.setDataTerminalReady(setup.dtr);
         if (mPort.flowControl() != QSerialPort::HardwareControl)
@@ -82,6 +84,21 @@ private:
         mPort.setDataBits(QSerialPort::DataBits(match.captured(3).toInt()));
         mPort.setStopBits(stopBits[QStringList{"1", "2", "1.5"}.indexOf(match.captured(4))]);
         mPort.setFlowControl(flowControls[int(setup.handshake)]);
+    }
+
+    /// The toolkit's kind of error, as the errno that stands behind it, and its words, which are English.
+    SystemCause causeOfFailedOpen() const
+    {
+        int error = 0;
+        switch (mPort.error()) {
+        case QSerialPort::DeviceNotFoundError: error = ENOENT; break;
+        case QSerialPort::PermissionError: error = EACCES; break;
+        case QSerialPort::OpenError: error = EBUSY; break;
+        case QSerialPort::UnsupportedOperationError: error = ENOTTY; break;
+        case QSerialPort::ResourceError: error = EIO; break;
+        default: break;
+        }
+        return {.code = error, .text = mPort.errorString()};
     }
 
     PortFailure::Reason reasonOfFailedOpen(const QString& device) const

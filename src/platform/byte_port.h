@@ -20,12 +20,13 @@ struct PortSetup {
     bool dtr = false;
 };
 
-/// Why a port could not be opened. The message is the system's own.
+/// Why a port could not be opened. With a cause, the message words it as the texts do.
 class PortFailure : public Failure {
 public:
     enum Reason { Missing, Busy, NoPermission, BadSettings, Other };
 
-    explicit PortFailure(Reason why, const QString& message = {}) : Failure(message), reason(why) {}
+    explicit PortFailure(Reason why) : Failure(QString()), reason(why) {}
+    PortFailure(Reason why, const SystemCause& cause) : Failure(QString(), cause), reason(why) {}
 
     Reason reason;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,6 +21,7 @@
 
 #include <csignal>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace kt410 {
@@ -211,9 +213,34 @@ struct Database::Connection {
         QSqlDatabase::removeDatabase(name);
     }
 
-    [[noreturn]] void fail(const QSqlError& error) const
+    [[noreturn]] void fail(const QSqlError& error) const { throw Failure(path, causeOf(error)); }
+
+    /// SQLite's code and words for the error, which the texts word for the user. The driver passes on the primary
+    /// code at least; SQLite itself still holds the extended one, and the errno of a failed read, write or open.
+    SystemCause causeOf(const QSqlError& error) const
     {
-        throw Failure(path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        SystemCause cause{.source = SystemCause::Source::Sqlite,
+                          .text = error.databaseText().isEmpty() ? error.text() : error.databaseText()};
+        bool given = false;
+        cause.code = error.nativeErrorCode().toInt(&given);
+        sqlite3* const handle = connectionHandle();
+        if (!handle)
+            return cause;
+        const int extended = sqlite3_extended_errcode(handle);
+        if (!given || (extended & 0xff) == cause.code)
+            cause.code = extended;
+        const int primary = cause.code & 0xff;
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)
+            cause.systemCode = sqlite3_system_errno(handle);
+        return cause;
+    }
+
+    sqlite3* connectionHandle() const
+    {
+        const QVariant handle = sql.driver() ? sql.driver()->handle() : QVariant();
+        return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                   ? *static_cast<sqlite3* const*>(handle.constData())
+                   : nullptr;
     }
 
     /// Takes the prepared statement out of `idle` while it runs, so that the same text can be run inside its own walk.

@@ -54,33 +54,33 @@ std::unique_ptr<FileLock> FileLock::tryLock(const QString& path, const QByteArra
             // Whatever took the name since the look above is told by what it is rather than by what failed on it.
             if (::lstat(name, &status) == 0)
                 refuseAnyButAFile(path, status);
-            throw Failure(path, qt_error_string(openError));
+            throw Failure(path, systemError(openError));
         }
         auto closer = qScopeGuard([handle] { ::close(handle); });
         // What was opened may have taken the name after the look above.
         if (::fstat(handle, &status) != 0)
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
         refuseAnyButAFile(path, status);
 
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
                 return nullptr;
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
         }
         // The last holder may have deleted the file between our open and our lock.
         if (!isStillNamed(handle, name))
             continue;
         if (!writable) {
             if (::unlink(name) != 0)
-                throw Failure(path, qt_error_string(openError));
+                throw Failure(path, systemError(openError));
             continue;
         }
         if (::ftruncate(handle, 0) != 0 || ::write(handle, content.constData(), content.size()) != content.size())
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
         closer.dismiss();
         return std::unique_ptr<FileLock>(new FileLock(name, handle));
     }
-    throw Failure(path, qt_error_string(EAGAIN));
+    throw Failure(path, systemError(EAGAIN));
 }
 
 FileLock::~FileLock()

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -48,11 +49,11 @@ QByteArray linkTarget(const QString& path)
         QByteArray next(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(name, next.data(), size_t(next.size()));
         if (length < 0)
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
         next.truncate(length);
         name = next.startsWith('/') ? next : folderOf(name) + '/' + next;
     }
-    throw Failure(path, qt_error_string(ELOOP));
+    throw Failure(path, systemError(ELOOP));
 }
 
 /// What a write to `path` that lands on `target` must not replace, as close to the replacement as a check can be.
@@ -63,7 +64,7 @@ void refuseAnyButAFile(const QString& path, const QByteArray& target)
     if (::lstat(target, &status) != 0) {
         if (errno == ENOENT)
             return;
-        throw Failure(path, qt_error_string(errno));
+        throw Failure(path, systemError(errno));
     }
     if (S_ISLNK(status.st_mode) && ::stat(target, &status) != 0)
         return;
@@ -130,26 +131,37 @@ QString cleanAbsolutePath(const QString& folder, const QString& path)
     return clean.isEmpty() ? "/" : clean;
 }
 
+namespace {
+
+std::atomic<RefusalWording> gRefusalWording = nullptr;
+
+QString refusalCause(FileRefused::Reason reason, qint64 size, qint64 limit)
+{
+    if (const RefusalWording wording = gRefusalWording.load())
+        return wording(reason, size, limit);
+    return reason == FileRefused::Reason::TooLarge ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
+                                                   : QString("not a regular file");
+}
+
+} // namespace
+
+void wordRefusalsWith(RefusalWording wording)
+{
+    gRefusalWording = wording;
+}
+
 FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
-    : FileReadFailure(path, reason == Reason::TooLarge
-                                ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
-                                : QString("not a regular file")),
-      path(path), reason(reason), size(size), limit(limit)
+    : FileReadFailure(path, refusalCause(reason, size, limit)), path(path), reason(reason), size(size), limit(limit)
 {
 }
 
 FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason)
-    : Failure(path, "not a regular file"), path(path), reason(reason)
+    : Failure(path, refusalCause(reason, 0, 0)), path(path), reason(reason)
 {
 }
 
-FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason, const QString& message)
-    : Failure(message), path(path), reason(reason)
-{
-}
-
-FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const QString& message)
-    : Failure(message), path(path), reason(reason)
+FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause)
+    : Failure(path, cause), path(path), reason(reason)
 {
 }
 
@@ -173,13 +185,13 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
         struct stat status = {};
         if (::stat(name, &status) == 0 && S_ISSOCK(status.st_mode))
             throw FileRefused(path, FileRefused::Reason::Socket);
-        throw FileReadFailure(path, qt_error_string(cause));
+        throw FileReadFailure(path, systemError(cause));
     }
     const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
 
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
-        throw FileReadFailure(path, qt_error_string(errno));
+        throw FileReadFailure(path, systemError(errno));
     if (const auto reason = refusalOf(status.st_mode))
         throw FileRefused(path, *reason);
     if (status.st_size > limit && beyond == BeyondLimit::Refuse)
@@ -193,7 +205,7 @@ QByteArray readFile(const QString& path, qint64 limit, BeyondLimit beyond)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw FileReadFailure(path, qt_error_string(errno));
+            throw FileReadFailure(path, systemError(errno));
         if (got == 0)
             break;
         filled += got;
@@ -229,26 +241,27 @@ void makeFolder(const QString& path)
     std::filesystem::create_directory(name.toStdString(), error);
     if (!error)
         return;
-    const QString message = path + ": " + QString::fromStdString(error.message());
+    const SystemCause cause = error.category() == std::generic_category() || error.category() == std::system_category()
+                                  ? systemError(error.value())
+                                  : SystemCause{.code = error.value(), .text = QString::fromStdString(error.message())};
     // Whatever holds the name is told by what it is, as the folder would be used: through a link.
     struct stat status = {};
     if (error == std::errc::file_exists && ::lstat(name, &status) == 0) {
         using enum FileRefused::Reason;
         if (S_ISLNK(status.st_mode) && ::stat(name, &status) != 0)
-            throw FolderRefused(path, Link, message);
+            throw FolderRefused(path, Link, cause);
         if (S_ISREG(status.st_mode))
-            throw FolderRefused(path, File, message);
+            throw FolderRefused(path, File, cause);
         if (const auto reason = refusalOf(status.st_mode); reason && reason != Folder)
-            throw FolderRefused(path, *reason, message);
+            throw FolderRefused(path, *reason, cause);
     }
-    throw Failure(message);
+    throw Failure(path, cause);
 }
 
 void removeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.remove() && file.exists())
-        throw Failure(path, file.errorString());
+    if (::unlink(QFile::encodeName(path)) != 0 && errno != ENOENT)
+        throw Failure(path, systemError(errno));
 }
 
 void renameFile(const QString& from, const QString& to)
@@ -269,14 +282,13 @@ void renameFile(const QString& from, const QString& to)
         }
     }
     if (cause != 0) {
-        const QString message = from + " -> " + to + ": " + qt_error_string(cause);
         // What holds the name is told by what it is; a link there holds it itself.
         struct stat status = {};
         if (cause == EEXIST && ::lstat(target, &status) == 0) {
             if (const auto reason = refusalOf(status.st_mode))
-                throw FileWriteRefused(to, *reason, message);
+                throw FileWriteRefused(to, *reason);
         }
-        throw Failure(message);
+        throw Failure(from + " -> " + to, systemError(cause));
     }
     syncFolderOf(to);
 }
@@ -332,7 +344,7 @@ void AtomicFile::commit()
 void AtomicFile::fail(int cause)
 {
     discardDraft();
-    throw Failure(mPath, qt_error_string(cause));
+    throw Failure(mPath, systemError(cause));
 }
 
 void AtomicFile::discardDraft()
@@ -360,7 +372,7 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
         draft = name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         handle = ::open(draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (handle < 0 && (errno != EEXIST || attempt == 10))
-            throw Failure(path, qt_error_string(errno));
+            throw Failure(path, systemError(errno));
     }
     const auto discardDraft = qScopeGuard([&] {
         if (handle >= 0)
@@ -374,7 +386,7 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
     if (cause == 0 && ::close(std::exchange(handle, -1)) != 0)
         cause = errno;
     if (cause != 0)
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
     renameFile(QFile::decodeName(draft), path);
     draft.clear();
 }
@@ -394,14 +406,14 @@ void appendToFile(const QString& path, const QByteArray& bytes)
         // Whatever took the name since the look above is told by what it is rather than by what failed on it.
         if (::stat(name, &status) == 0)
             refuseAnyButARegularFile(path, status);
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
     }
     const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
     if (::fstat(descriptor, &status) != 0)
-        throw Failure(path, qt_error_string(errno));
+        throw Failure(path, systemError(errno));
     refuseAnyButARegularFile(path, status);
     if (const int cause = writeAll(descriptor, bytes))
-        throw Failure(path, qt_error_string(cause));
+        throw Failure(path, systemError(cause));
 }
 
 } // namespace kt410

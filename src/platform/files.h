@@ -41,6 +41,11 @@ public:
     qint64 limit;
 };
 
+/// How the texts word what stands where a file belongs: FileRefused, FileWriteRefused. Until they give theirs, it is
+/// told in English.
+using RefusalWording = QString (*)(FileRefused::Reason reason, qint64 size, qint64 limit);
+void wordRefusalsWith(RefusalWording wording);
+
 /// What a file of this kind (the mode of its status) is refused as where a file belongs; nothing for a regular file.
 std::optional<FileRefused::Reason> refusalOf(quint32 mode);
 
@@ -50,18 +55,16 @@ std::optional<FileRefused::Reason> refusalOf(quint32 mode);
 class FileWriteRefused : public Failure {
 public:
     FileWriteRefused(const QString& path, FileRefused::Reason reason);
-    /// With `message` in place of the plain "not a regular file", for callers that do not word the refusal.
-    FileWriteRefused(const QString& path, FileRefused::Reason reason, const QString& message);
 
     QString path;
     FileRefused::Reason reason;
 };
 
 /// A folder that makeFolder() would not make, since something else has its name: a file, FIFO, socket or device,
-/// there or where a link leads, or a link that leads nowhere. Its message is the system's.
+/// there or where a link leads, or a link that leads nowhere. Its cause is the system's.
 class FolderRefused : public Failure {
 public:
-    FolderRefused(const QString& path, FileRefused::Reason reason, const QString& message);
+    FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause);
 
     QString path;
     FileRefused::Reason reason;
@@ -79,8 +82,7 @@ QByteArray readFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLi
 void makeFolder(const QString& path);
 /// A file that is not there is fine.
 void removeFile(const QString& path);
-/// Never replaces a file. Whatever holds the name `to` other than a regular file throws FileWriteRefused, with the
-/// system's message.
+/// Never replaces a file. Whatever holds the name `to` other than a regular file throws FileWriteRefused.
 void renameFile(const QString& from, const QString& to);
 
 /// What tells a file from another that later takes its name.

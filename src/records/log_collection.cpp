@@ -220,7 +220,7 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
     std::vector<StoreResult> results;
     StoredRows rows;
     quint64 generation = 0;
-    QString cause;
+    std::optional<Failure> cause;
     try {
         const auto connection = mServices.database.connection();
         generation = mServices.database.generation();
@@ -241,17 +241,18 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
         cause = missingInFileNow(rows);
     } catch (const Failure& failure) {
         // Whatever failed in a file that another program changed meanwhile, that change is the cause.
-        cause = mServices.database.replacedSince(generation)
-                    ? GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path())
-                    : failure.message();
+        if (mServices.database.replacedSince(generation))
+            cause.emplace(GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path()), failure);
+        else
+            cause = failure;
     }
-    if (!cause.isEmpty()) {
+    if (cause) {
         // Even "already stored" is void now: it may have meant an equal record of this very transaction.
         for (size_t i = 0; i < mRecords.size(); ++i) {
             if (i >= results.size())
-                mRecords[i]->noteFailure(cause);
+                mRecords[i]->noteFailure(*cause);
             else if (results[i] != StoreResult::Failed)
-                mRecords[i]->failStore(cause);
+                mRecords[i]->failStore(*cause);
         }
         results.assign(mRecords.size(), StoreResult::Failed);
         rows = {};
@@ -262,8 +263,10 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
     report.failed = int(std::ranges::count(results, StoreResult::Failed));
     report.rows = std::move(rows);
     for (const auto& record : mRecords) {
-        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause()))
+        if (!record->failureCause().isEmpty() && !report.causes.contains(record->failureCause())) {
             report.causes += record->failureCause();
+            report.loggedCauses += record->loggedFailureCause();
+        }
     }
     return report;
 }
@@ -292,19 +295,19 @@ StoredRows LogRecordCollection::storedRows(const std::vector<StoreResult>& resul
     return rows;
 }
 
-QString LogRecordCollection::missingInFileNow(const StoredRows& rows) const
+std::optional<Failure> LogRecordCollection::missingInFileNow(const StoredRows& rows) const
 {
     if (rows.empty())
-        return {};
+        return std::nullopt;
     const QString changed = GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path());
-    QStringList missing;
     try {
         Database fresh = mServices.database.freshConnection();
-        missing = rows.missingIn(fresh);
+        if (const QStringList missing = rows.missingIn(fresh); !missing.isEmpty())
+            return Failure((QStringList{changed} + missing).join(kLineEnd));
+        return std::nullopt;
     } catch (const Failure& failure) {
-        missing += failure.message();
+        return Failure(QStringList{changed, failure.message()}.join(kLineEnd), failure);
     }
-    return missing.isEmpty() ? QString() : (QStringList{changed} + missing).join(kLineEnd);
 }
 
 } // namespace kt410

@@ -45,6 +45,8 @@ struct StoreReport {
     QStringList causes; ///< of the failures, each once
     /// Of the records stored or found stored, as a connection opened afresh on the file found them after the commit.
     StoredRows rows;
+    /// The same for the serial log, with the system's or SQLite's own words where they gave a cause.
+    QStringList loggedCauses;
 
     bool ok() const { return failed == 0; }
 };
@@ -121,7 +123,7 @@ private:
     StoredRows storedRows(const std::vector<StoreResult>& results) const;
     /// Empty when a connection opened afresh on the file now at the database's path finds every one of `rows`;
     /// otherwise why they are not in it.
-    QString missingInFileNow(const StoredRows& rows) const;
+    std::optional<Failure> missingInFileNow(const StoredRows& rows) const;
     bool holdsLog(QByteArrayView slot) const;
     bool readSlot(int address, QByteArrayView slot);
 

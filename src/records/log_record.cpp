@@ -23,6 +23,7 @@ void LogRecord::ClearDatas()
     mStoredSeqNo = 0;
     mDuplicate = false;
     mFailureCause.clear();
+    mLoggedFailureCause.clear();
     mErrorIsFromStore = false;
     clearItems();
 }
@@ -70,7 +71,7 @@ StoreResult LogRecord::Update()
         Database& database = *connection;
         return Update(database);
     } catch (const Failure& failure) {
-        noteFailure(failure.message());
+        noteFailure(failure);
         return StoreResult::Failed;
     }
 }
@@ -81,6 +82,7 @@ StoreResult LogRecord::Update(Database& database)
     if (std::exchange(mErrorIsFromStore, false))
         Error = false;
     mFailureCause.clear();
+    mLoggedFailureCause.clear();
     mStoredSeqNo = 0;
     mDuplicate = false;
     if (!hasSomethingToStore())
@@ -98,23 +100,24 @@ StoreResult LogRecord::Update(Database& database)
         });
         return mDuplicate ? StoreResult::AlreadyStored : StoreResult::Stored;
     } catch (const Failure& failure) {
-        failStore(failure.message());
+        failStore(failure);
         return StoreResult::Failed;
     }
 }
 
-void LogRecord::failStore(const QString& cause)
+void LogRecord::failStore(const Failure& cause)
 {
     if (mStoredSeqNo != 0 && !mDuplicate)
         undoStore();
     noteFailure(cause);
 }
 
-void LogRecord::noteFailure(const QString& cause)
+void LogRecord::noteFailure(const Failure& cause)
 {
     mErrorIsFromStore = mErrorIsFromStore || !Error;
     Error = true;
-    mFailureCause = cause;
+    mFailureCause = cause.message();
+    mLoggedFailureCause = cause.loggedMessage();
     mStoredSeqNo = 0;
     mDuplicate = false;
 }

@@ -72,6 +72,8 @@ public:
     LogRef storedAs() const;
     /// Why the last store failed.
     const QString& failureCause() const { return mFailureCause; }
+    /// The same for the serial log, with the system's or SQLite's own words where they gave the cause.
+    const QString& loggedFailureCause() const { return mLoggedFailureCause; }
     bool Duplicate() const { return mDuplicate; }
 
 protected:
@@ -118,15 +120,16 @@ private:
     friend class LogRecordCollection;
     friend class HeaderRow;
 
-    void noteFailure(const QString& cause);
+    void noteFailure(const Failure& cause);
     /// Also takes back what the Update() just made has done outside the database.
-    void failStore(const QString& cause);
+    void failStore(const Failure& cause);
 
     RunState mRun;
     RunServices* mServices;
     qint64 mStoredSeqNo = 0;
     bool mDuplicate = false;
     QString mFailureCause;
+    QString mLoggedFailureCause;
     bool mErrorIsFromStore = false;
 };
 

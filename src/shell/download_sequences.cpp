@@ -58,7 +58,7 @@ void DownloadSequences::cmdInportDat_Click()
     try {
         image.emplace(path);
     } catch (const Failure& failure) {
-        return showProblem(GetResString(Text::FileReadFailed, failure.message()));
+        return showProblem(Text::FileReadFailed, failure);
     }
     // A scan finds nothing beyond the end of the image, and that would pass for an empty area.
     if (image->size() < kImageSize)
@@ -160,7 +160,7 @@ void DownloadSequences::recordLatestCalibration()
     try {
         calibrated.HistoryUpdate(*mServices.database.connection(), mServices.clock.now());
     } catch (const Failure& failure) {
-        showProblem(GetResString(Text::LatestCalibrationNotStored, failure.message()));
+        showProblem(Text::LatestCalibrationNotStored, failure);
     }
 }
 
@@ -320,6 +320,12 @@ void DownloadSequences::showProblem(const QString& text)
 {
     mSession.AddLog(text, LogColor::Red);
     mLink.AddLog(text);
+}
+
+void DownloadSequences::showProblem(Text text, const Failure& failure)
+{
+    mSession.AddLog(GetResString(text, failure.message()), LogColor::Red);
+    mLink.AddLog(GetResString(text, failure.loggedMessage()));
 }
 
 void DownloadSequences::showLinkFailure(Text text)

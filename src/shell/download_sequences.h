@@ -105,6 +105,8 @@ private:
     void show(Text text, LogColor color);
     /// A red line, which the serial log gets too.
     void showProblem(const QString& text);
+    /// The line `text` that tells `failure`, which the serial log gets with SQLite's or the system's own words.
+    void showProblem(Text text, const Failure& failure);
     /// The cause of the link's last failure, and then `text`, both on the screen only.
     void showLinkFailure(Text text);
 

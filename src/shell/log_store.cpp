@@ -121,7 +121,9 @@ public:
             serial(mRoutine.serial->finished);
     }
 
-    void failed(const QStringList& causes, const QString& failLine) const
+    /// `causes` are the scan's and the store's for the screen; `loggedCauses` the store's as the serial log has them,
+    /// with the system's or SQLite's own words.
+    void failed(const QStringList& causes, const QStringList& loggedCauses, const QString& failLine) const
     {
         for (const QString& cause : causes)
             mSession.AddLog(cause, LogColor::Red);
@@ -132,10 +134,7 @@ public:
         if (texts.failLine)
             serial(*texts.failLine);
         // A scan's causes are its fail line, which follows in full.
-        QStringList storeCauses = causes;
-        for (const QString& scanCause : failLine.split(kLineEnd.toString(), Qt::SkipEmptyParts))
-            storeCauses.removeOne(scanCause);
-        mSession.link().AddLog(storeCauses.join("\r\n") + failLine + "\r\n");
+        mSession.link().AddLog(loggedCauses.join("\r\n") + failLine + "\r\n");
         if (texts.failed)
             serial(*texts.failed);
     }
@@ -189,13 +188,14 @@ bool storeLogs(StoredKind kind, const MemoryImageFile& image, InstrumentSession&
         return true;
     }
 
-    lines.failed(causes + report.causes, logs->FailLine);
+    lines.failed(causes + report.causes, report.loggedCauses, logs->FailLine);
     try {
         if (routine.keepsErrorLogs && !report.ok())
             SaveSerialErrorLog(run.gProgramFolder, services.clock.now());
     } catch (const Failure& failure) {
         session.reportFileProblem(errorLogFolder(run.gProgramFolder),
-                                  GetResString(Text::ErrorLogNotKept, failure.message()));
+                                  GetResString(Text::ErrorLogNotKept, failure.message()),
+                                  GetResString(Text::ErrorLogNotKept, failure.loggedMessage()));
     }
     return false;
 }

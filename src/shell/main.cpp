@@ -10,6 +10,8 @@
 #include <QSessionManager>
 #include <QTranslator>
 
+#include <csignal>
+
 namespace kt410 {
 namespace {
 
@@ -74,6 +76,9 @@ int runOnlyCopy()
 
 int main(int argc, char** argv)
 {
+    // Under a limit on the size of files the system would end the program in the middle of a write that crosses it,
+    // a store among them. Ignored, the signal leaves the write to fail, and the program tells it as a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The layouts count 15 twips to a pixel, so fonts must be measured at 96 to the inch too.
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     const QApplication application(argc, argv);

@@ -258,7 +258,8 @@ void frmMain::ResetAfterPowerOff()
         mSettingsUnsaved = false;
     } catch (const Failure& failure) {
         mSettingsUnsaved = true;
-        reportProblem(GetResString(Text::SettingsNotSaved, failure.message()));
+        reportProblem(GetResString(Text::SettingsNotSaved, failure.message()),
+                      GetResString(Text::SettingsNotSaved, failure.loggedMessage()));
     }
     CopyFont(this, mContext.settings.gFont);
     // The program's defaults of a new start, for the next instrument.
@@ -268,10 +269,10 @@ void frmMain::ResetAfterPowerOff()
     standBy();
 }
 
-void frmMain::reportProblem(const QString& text)
+void frmMain::reportProblem(const QString& text, const QString& logged)
 {
     mSession.AddLog(text, LogColor::Red);
-    uclQM5103.AddLog(text);
+    uclQM5103.AddLog(logged.isEmpty() ? text : logged);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -64,7 +64,8 @@ private:
     void Form_Activate();
     void standBy();
     void ResetAfterPowerOff();
-    void reportProblem(const QString& text);
+    /// A red line, which the serial log gets too, with SQLite's or the system's own words where `logged` has them.
+    void reportProblem(const QString& text, const QString& logged = {});
     void rememberWindow();
 
     bool isOccupied() const { return mMenuLocked || mSession.isBusy(); }

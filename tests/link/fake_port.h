@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <map>
 
@@ -21,7 +22,7 @@ public:
     {
         opened = setup;
         if (openFailure)
-            throw PortFailure(*openFailure, "refused by the test");
+            throw PortFailure(*openFailure, SystemCause{.code = EBUSY, .text = "refused by the test"});
         mOpen = true;
     }
     void close() override { mOpen = false; }

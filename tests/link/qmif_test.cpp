@@ -485,6 +485,16 @@ TEST(LinkConnection, GivesTheCauseWhenThePortCannotBeOpened)
     EXPECT_EQ(rig.link.error(), LinkError::PortUnavailable);
     EXPECT_EQ(rig.link.errorText(), GetResString(Text::PortMissing, workspace.path("no-such-port")));
 
+    // Something that is no port is told as such in the user's words, not in the system's.
+    const QString file = workspace.path("a-file");
+    writeFileAtomically(file, "x");
+    rig.link.setCommPort(file);
+    for (const char* language : {"en_US", "ja_JP"}) {
+        const ScopedLocale locale(language);
+        rig.link.setPortOpen(true);
+        EXPECT_EQ(rig.link.errorText(), GetResString(Text::PortOpenFailed, file, GetResString(Text::CauseNotAPort)));
+    }
+
     QSerialPort holder(rig.simulator.portPath());
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
     rig.link.setCommPort(rig.simulator.portPath());

@@ -91,7 +91,7 @@ TEST_F(DataPageInWindow, ADamagedDatabaseGivesAMessageAndNoCrash)
     run.gDebugMode = true;
     sample::writeSampleData(run, services);
     const QString databasePath = services.database.path();
-    const auto malformed = HasText("malformed");
+    const auto malformed = HasText("the file is damaged");
     for (const QStringList& tables : {QStringList{"Log_head", "cLatestHist"}, QStringList{}}) {
         SCOPED_TRACE(tables.join(",").toStdString());
         window.reset();

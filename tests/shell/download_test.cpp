@@ -593,6 +593,70 @@ TEST_F(RefusedStore, KeepsOnlyAFileAsTheErrorLog)
     EXPECT_THAT(QDir(workspace.path("ErrorLogs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
 }
 
+/// Whether a line of the screen holds a word of English besides the file that it names and the model.
+bool holdsEnglish(QString line, const QString& path)
+{
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    return word.match(line.remove(path).remove(kModelName)).hasMatch();
+}
+
+// SQLite's and the system's words are English: the screen tells the causes in the user's words alone, and the serial
+// log keeps theirs beside them for whoever looks into the failure.
+TEST(FailureCauses, AreToldInTheUsersLanguageAndInTheSystemsWordsOnlyInTheSerialLog)
+{
+    const ScopedLocale locale("ja_JP");
+    {
+        SCOPED_TRACE("a store into a database that another program holds");
+        Workspace workspace;
+        LinkRig rig{workspace, LinkRig::PortClosed};
+        sample::ImageBuilder image;
+        image.addPowerEvent(DateTime(QDate(2024, 1, 1), QTime(8, 0)), true);
+        image.save(workspace.path("image"));
+        const QString database = workspace.logDatabase.path();
+        {
+            Database other = workspace.database();
+            const Transaction holding(other);
+            other.execute("DELETE FROM Power_Event");
+            EXPECT_FALSE(storeLogs(StoredKind::PowerEvents, MemoryImageFile(workspace.path("image")), rig.session,
+                                   workspace.run, workspace.services));
+        }
+        const QStringList red = rig.screenLines(LogColor::Red);
+        EXPECT_THAT(red, Contains(HasText(database + ": ")));
+        for (const QString& line : red)
+            EXPECT_FALSE(holdsEnglish(line, database)) << qPrintable(line);
+        EXPECT_THAT(rig.serialLog(), HasText(database + ": "));
+        EXPECT_THAT(rig.serialLog(), HasText("database is locked"));
+    }
+    {
+        SCOPED_TRACE("an image file that is a link to itself");
+        DownloadRig rig;
+        const QString image = rig.path(kImageFileName);
+        QFile::link(image, image);
+        rig.openConnected();
+        rig.press(DownloadCommand::Complete);
+        const QStringList red = rig.screenLog(LogColor::Red);
+        EXPECT_THAT(red, Contains(HasText(image + ": ")));
+        for (const QString& line : red)
+            EXPECT_FALSE(holdsEnglish(line, image)) << qPrintable(line);
+        EXPECT_THAT(rig.serialLog(), HasText("Too many levels of symbolic links"));
+        EXPECT_EQ(rig.stored(), DownloadRig::kNothing);
+    }
+    {
+        SCOPED_TRACE("an imported image that is a link to itself");
+        DownloadRig rig;
+        rig.run.gDebugMode = true;
+        const QString image = rig.path(kImageFileName);
+        QFile::link(image, image);
+        rig.open();
+        click(rig.find("cmdInportDat"));
+        const QStringList red = rig.screenLog(LogColor::Red);
+        EXPECT_THAT(red, Contains(HasText(image + ": ")));
+        for (const QString& line : red)
+            EXPECT_FALSE(holdsEnglish(line, image)) << qPrintable(line);
+        EXPECT_THAT(rig.serialLog(), HasText("Too many levels of symbolic links"));
+    }
+}
+
 /// Automatic mode with everything on: removal, termination and the dump list.
 struct AutomaticRig : DownloadRig {
     AutomaticRig()

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace kt410 {
@@ -21,6 +22,13 @@ struct UnattendedRun {
     /// Runs the program until it ends by itself.
     void runToTheEnd()
     {
+        start();
+        ASSERT_TRUE(clock.waitFor([&] { return program.state() == QProcess::NotRunning; }, std::chrono::minutes(4)));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+
+    void start()
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KT410_PORT", simulator.portPath());
         // Its own place for the lock that keeps a second copy out, so that copies started elsewhere do not stop it.
@@ -28,15 +36,27 @@ struct UnattendedRun {
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(workspace.folder.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (fileSizeLimit > 0) {
+            program.setChildProcessModifier([limit = rlim_t(fileSizeLimit)] {
+                const rlimit fileSize{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            });
+        }
         program.start(PROGRAM_PATH, {"-D:KT-410 logs"});
-        ASSERT_TRUE(clock.waitFor([&] { return program.state() == QProcess::NotRunning; }, std::chrono::minutes(4)));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+
+    QString serialLog() const
+    {
+        const QString path = workspace.path(kSerialLogFileName);
+        return QFileInfo::exists(path) ? QString::fromUtf8(readFile(path, 1 << 20)) : QString();
     }
 
     Workspace workspace;
     SystemClock clock;
     Simulator simulator{clock};
     QProcess program;
+    /// As `ulimit -f` sets it, in bytes; none when 0.
+    qint64 fileSizeLimit = 0;
 };
 
 // These run in real time: the splash and the waits of the automatic run take about twelve seconds.
@@ -74,6 +94,43 @@ TEST(Program, EndsWithAFailureWhenTheSettingsCouldNotBeSaved)
     EXPECT_EQ(unattended.simulator.instrument.clearCount, 1);
     EXPECT_THAT(QString::fromLocal8Bit(readFile(unattended.workspace.path("SerialLog.log"))),
                 HasText("The settings could not be saved."));
+}
+
+// A limit on the size of files fails a write as a full disk does; it must not end the program in the middle of a store.
+TEST(Program, TellsAStoreThatAFileSizeLimitStopsAsFailedAndKeepsTheLogger)
+{
+    UnattendedRun unattended;
+    Workspace& workspace = unattended.workspace;
+    // Room for the image, the settings and the serial log, and a database that has no room left for the logs.
+    unattended.fileSizeLimit = 320 * 1024;
+    const QString database = workspace.path("KT-410 logs/KT410.mdb");
+    makeFolder(workspace.path("KT-410 logs"));
+    CreateLogDatabase(database);
+    {
+        Database filled = openLogDatabase(database);
+        filled.execute("CREATE TABLE Filler (bytes BLOB)");
+        while (QFileInfo(database).size() < unattended.fileSizeLimit - 4096)
+            filled.execute("INSERT INTO Filler VALUES (zeroblob(1000))");
+    }
+    ASSERT_LE(QFileInfo(database).size(), unattended.fileSizeLimit);
+
+    // A failed run leaves the program standing by for the next; it is stopped once it has told the failure.
+    unattended.start();
+    QProcess& program = unattended.program;
+    const bool told = unattended.clock.waitFor(
+        [&] {
+            return program.state() == QProcess::NotRunning ||
+                   unattended.serialLog().contains("---Automatic Mode Failed Finished---");
+        },
+        std::chrono::minutes(2));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program has ended, by signal " << program.exitCode();
+    program.kill();
+    program.waitForFinished();
+
+    EXPECT_EQ(unattended.simulator.instrument.clearCount, 0);
+    EXPECT_THAT(unattended.serialLog(), HasText(database + ": the file has reached the largest size allowed"));
+    EXPECT_THAT(unattended.serialLog(), HasText("Download Failed"));
 }
 
 TEST(Program, OpensItsWindowWithoutADatabaseBesideWhichAFifoStands)
