@@ -8,11 +8,6 @@
 #include <QScopeGuard>
 #include <QUuid>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace kt410 {
 namespace {
 
@@ -122,10 +117,7 @@ void CreateLogDatabase(const QString& path)
     const QString target = resolvedDatabasePath(path);
     refuseChangesWithoutTheirDatabase(path, target);
     QFile draft(target + u'.' + QUuid::createUuid().toString(QUuid::Id128));
-    const int made = ::open(QFile::encodeName(draft.fileName()), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (made < 0)
-        throw Failure(path, systemError(errno));
-    ::close(made);
+    makeEmptyFile(draft.fileName(), path);
     const auto removeDraft = qScopeGuard([&] { draft.remove(); });
     {
         Database database = connectTo(draft.fileName());

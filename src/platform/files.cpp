@@ -264,6 +264,21 @@ void removeFile(const QString& path)
         throw Failure(path, systemError(errno));
 }
 
+bool removeFileOrLink(const QString& path) noexcept
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    return ::lstat(name, &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) && ::unlink(name) == 0;
+}
+
+void makeEmptyFile(const QString& path, const QString& subject)
+{
+    const int made = ::open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0)
+        throw Failure(subject, systemError(errno));
+    ::close(made);
+}
+
 void renameFile(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);

@@ -82,6 +82,12 @@ QByteArray readFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLi
 void makeFolder(const QString& path);
 /// A file that is not there is fine.
 void removeFile(const QString& path);
+/// Takes a regular file or a link away from the name `path`; a FIFO, folder or device there, and nothing there, stay
+/// as they are. Throws nothing: whether anything went is returned.
+bool removeFileOrLink(const QString& path) noexcept;
+/// Makes an empty file at `path`, a name that nothing may hold, a link included. Throws Failure naming `subject`,
+/// with the system's cause.
+void makeEmptyFile(const QString& path, const QString& subject);
 /// Never replaces a file. Whatever holds the name `to` other than a regular file throws FileWriteRefused.
 void renameFile(const QString& from, const QString& to);
 

@@ -7,9 +7,6 @@
 #include "link/progress_mode.h"
 #include "platform/files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace kt410 {
 namespace {
 
@@ -133,13 +130,9 @@ bool DownloadSequences::keepStampedCopies(DateTime start)
             const QString stamped = programFile(name) + formatDate(start, u"yyyymmddhhnnss");
             writingOwnFiles([&] { writeNewFile(stamped, *bytes); });
         }
-        for (const auto& [name, bytes] : copies) {
-            // The copy is kept whether or not the name can go.
-            const QByteArray plain = QFile::encodeName(programFile(name));
-            if (struct stat status = {};
-                ::lstat(plain, &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
-                ::unlink(plain);
-        }
+        // The copy is kept whether or not the name can go.
+        for (const auto& [name, bytes] : copies)
+            removeFileOrLink(programFile(name));
         return true;
     } catch (const Failure& failure) {
         showProblem(GetResString(Text::CopiesNotKept, failure.message()));
