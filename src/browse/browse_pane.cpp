@@ -28,18 +28,13 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
     : Frame(parent), mContext(context),
       // What is shown stays true to the file that it was read from, but its keys must not reach another. Out of view
       // the pane says nothing: it is opened again only on a log chosen anew, by a view that says it.
-      mShown(context.services.database, this,
-             [this] {
-                 if (mShown.replaced())
-                     showNothing();
-             },
-             {.inView = [this] { return isInView(this); },
-              .say =
-                  [this](Text why) {
-                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                                               GetResString(Text::DataView), MessageIcon::Warning);
-                  },
-              .found = Text::LogDropped}),
+      mShown(
+          context.services.database, this,
+          [this] {
+              if (mShown.replaced())
+                  showNothing();
+          },
+          warningBoxTelling(this, context, GetResString(Text::DataView), Text::LogDropped)),
       mStyle(std::move(style)), mViews(new QButtonGroup(this))
 {
     setBoldCaption(true);

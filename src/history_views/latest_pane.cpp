@@ -14,14 +14,9 @@ namespace kt410 {
 LatestPane::LatestPane(const Description& description, AppContext context, DeletionGate gate, QWidget* parent)
     : Frame(parent, GetResString(description.caption)), mDescription(description), mContext(context),
       mGate(std::move(gate)),
-      mShown(context.services.database, this, [this] { dropReplacedRows(); },
-             {.inView = [this] { return isInView(this); },
-              .say =
-                  [this](Text why) {
-                      mContext.dialogs.message(parentWidget(), GetResString(why, mContext.services.database.path()),
-                                               GetResString(Text::LastCalibration), MessageIcon::Warning);
-                  },
-              .found = Text::ListReadAgain}),
+      mShown(
+          context.services.database, this, [this] { dropReplacedRows(); },
+          warningBoxTelling(this, context, GetResString(Text::LastCalibration), Text::ListReadAgain, parentWidget())),
       mViews(new QButtonGroup(this))
 {
     const auto& names = description.names;

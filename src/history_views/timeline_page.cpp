@@ -30,15 +30,9 @@ constexpr int kSwitchesPerRow = 4;
 } // namespace
 
 TimelinePage::TimelinePage(AppContext context, QWidget* parent)
-    : Frame(parent, "Time"), mContext(context),
-      mShown(context.services.database, this, [this] { dropReplacedSerials(); },
-             {.inView = [this] { return isInView(this); },
-              .say =
-                  [this](Text why) {
-                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()), title(),
-                                               MessageIcon::Warning);
-                  },
-              .found = Text::ListReadAgain}),
+    : Frame(parent, "Time"), mContext(context), mShown(
+                                                    context.services.database, this, [this] { dropReplacedSerials(); },
+                                                    warningBoxTelling(this, context, title(), Text::ListReadAgain)),
       cmbSerial(new QComboBox(this)), cmdSave(new Button(this, "Export"))
 {
     cmbSerial->setObjectName("cmbSerial");

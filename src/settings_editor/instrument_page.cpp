@@ -89,18 +89,13 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
     : Frame(parent), mContext(context), mSession(session),
       // Opened from the menu, the page shows the instrument of the moment, not the log: out of view a log of a file
       // changed since is dropped without a word.
-      mShown(context.services.database, this,
-             [this] {
-                 if (mMode == Mode::Sample && mShown.replaced())
-                     DispInstrument();
-             },
-             {.inView = [this] { return isInView(this); },
-              .say =
-                  [this](Text why) {
-                      mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                                               GetResString(Text::MenuInstrumentInfo), MessageIcon::Warning);
-                  },
-              .found = Text::InstrumentDropped}),
+      mShown(
+          context.services.database, this,
+          [this] {
+              if (mMode == Mode::Sample && mShown.replaced())
+                  DispInstrument();
+          },
+          warningBoxTelling(this, context, GetResString(Text::MenuInstrumentInfo), Text::InstrumentDropped)),
       fraInst(named<Frame>("fraInst", this, GetResString(Text::InfoStatus))),
       fraInstCeneter(named<QWidget>("fraInstCeneter", fraInst)), vfgInst(named<Grid>("vfgInst", this)),
       vfgInstSensor(named<Grid>("vfgInstSensor", this))
