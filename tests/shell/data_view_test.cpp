@@ -17,7 +17,27 @@
 namespace kt410 {
 namespace {
 
-using DataViewInWindow = MainWindowTest;
+/// Clicks the first row of the tree or list with this text, opening every branch on the way.
+void clickText(QTreeView* view, const QString& text)
+{
+    view->expandAll();
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    view->scrollTo(found.front());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+}
+
+struct DataViewInWindow : MainWindowTest {
+    /// The Data View page, after View Data on the interval trend chosen on the Data page.
+    BrowsePage* viewIntervalTrend()
+    {
+        choose(MainMenu::Data);
+        clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+        click(find("cmdDetail"));
+        return find<BrowsePage>("fraMenu3");
+    }
+};
 
 TEST_F(DataViewInWindow, ALogLeadsToItsPageAndAnEventToItsTrendAndReturnLeadsBack)
 {
@@ -77,17 +97,6 @@ TEST_F(DataViewInWindow, AfterAPowerOffAnExportProposesItsDefaultNameAgain)
     EXPECT_EQ(proposed("morning.csv"), "Sample.csv");
 }
 
-/// Clicks the first row of the tree or list with this text, opening every branch on the way.
-void clickText(QTreeView* view, const QString& text)
-{
-    view->expandAll();
-    const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
-                                                       Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    view->scrollTo(found.front());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
-}
-
 TEST_F(DataViewInWindow, ViewDataOnALogDeletedFromOutsideSaysThatItIsNoLongerStored)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run, services);
@@ -108,10 +117,7 @@ TEST_F(DataViewInWindow, WhatThePagesReadFromAReplacedFileIsDroppedAndNotActedOn
     const QString backupPath = path("backup.mdb");
     ASSERT_TRUE(QFile::copy(logDatabase.path(), backupPath));
     open();
-    choose(MainMenu::Data);
-    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-    click(find("cmdDetail"));
-    auto* page = find<BrowsePage>("fraMenu3");
+    auto* page = viewIntervalTrend();
     ASSERT_TRUE(page->isVisible());
     ASSERT_EQ(page->title(), "Data View(Interval Trend)");
     choose(MainMenu::LastCalibration);
@@ -139,9 +145,7 @@ TEST_F(DataViewInWindow, WhatThePagesReadFromAReplacedFileIsDroppedAndNotActedOn
     // Data View page opened from it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->title() == "Data View"; }, kPatienceMs));
     EXPECT_EQ(page->shownLog().Types, LogKind::None);
-    choose(MainMenu::Data);
-    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-    click(find("cmdDetail"));
+    ASSERT_EQ(viewIntervalTrend(), page);
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->title(), "Data View(Interval Trend)");
     EXPECT_EQ(dialogs.messages.size(), 1u);
@@ -194,10 +198,7 @@ TEST_F(DataViewInWindow, OneChangeIsToldOnceInTheViewWhereTheUserIs)
 {
     sample::writeSampleData(run, services);
     open();
-    choose(MainMenu::Data);
-    clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-    click(find("cmdDetail"));
-    auto* page = find<BrowsePage>("fraMenu3");
+    auto* page = viewIntervalTrend();
     ASSERT_TRUE(page->isVisible());
     writeOverInPlace(logDatabase.path(), changedCopy(logDatabase.path(), path("first.mdb")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
