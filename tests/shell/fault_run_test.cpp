@@ -435,6 +435,7 @@ TEST_P(ChangedWhileStoring, TheKindIsNotToldStoredTheRunFailsAndTheLoggerKeepsIt
     if (change.manual) {
         rig.openConnected();
         rig.press(DownloadCommand::Complete);
+        screenshot(rig.window.get(), QString("download-changed-while-storing-") + change.name);
     } else {
         rig.open();
         rig.waitForRuns(1);
