@@ -13,8 +13,8 @@
 namespace kt410 {
 
 namespace {
-// Numbers the connections of the whole process, so that a key read through one log database never matches another
-// one's connection, not even that of a database assigned in its place.
+// Numbers the connections of the whole process, so that a key read through one connection never matches another's:
+// neither one that the same log database opens after a close() or a change of the file, nor another log database's.
 std::atomic<quint64> gConnectionsOpened{0};
 } // namespace
 

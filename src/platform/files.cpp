@@ -402,7 +402,16 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
         cause = errno;
     if (cause != 0)
         throw Failure(path, systemError(cause));
-    renameFile(QFile::decodeName(draft), path);
+    try {
+        renameFile(QFile::decodeName(draft), path);
+    } catch (const FileWriteRefused&) {
+        throw;
+    } catch (const Failure& failure) {
+        // Told by the name asked for: the draft's means nothing to whoever reads it.
+        if (!failure.systemCause())
+            throw;
+        throw Failure(path, *failure.systemCause());
+    }
     draft.clear();
 }
 

@@ -240,7 +240,9 @@ TEST(FilesTest, ANewFileTakesOnlyAFreeNameAndLeavesNoDraft)
     for (const char* name : {"file", "link to a file", "fifo", "folder"}) {
         SCOPED_TRACE(name);
         const auto status = statusOf(at(name));
-        EXPECT_THROW(writeNewFile(at(name), "new"), Failure);
+        // Told by the name asked for: the draft's means nothing to whoever reads it.
+        EXPECT_THAT([&] { writeNewFile(at(name), "new"); },
+                    testing::ThrowsMessage<Failure>(testing::StartsWith((at(name) + ": ").toStdString())));
         EXPECT_EQ(statusOf(at(name)), status);
     }
     EXPECT_EQ(names(), before);
