@@ -145,7 +145,7 @@ void LatestPane::refillOrReport()
     try {
         refill();
     } catch (const Failure& failure) {
-        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+        cannotRead([&] { mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message())); });
     }
 }
 
@@ -162,7 +162,7 @@ void LatestPane::dropReplacedRows()
         return;
     // A pane out of view is filled again when its page is opened.
     if (isVisible())
-        refillOrReport();
+        emit changedWhileShown();
     else
         dropRows();
 }
