@@ -381,6 +381,20 @@ void LogDatabase::Shown::tell(Text why)
     mTelling.say(fileStatus(database.path) ? why : Text::DatabaseRemoved);
 }
 
+bool LogDatabase::Shown::cannotRead(const std::function<void()>& sayFailure)
+{
+    const State& database = *mDatabase->mState;
+    if (std::exchange(mUntold, false) && !fileStatus(database.path) && database.told != database.generation) {
+        mUntold = true;
+        tell(mTelling.found);
+        return true;
+    }
+    if (!sayFailure)
+        return false;
+    sayFailure();
+    return true;
+}
+
 void LogDatabase::Shown::tellIfInView()
 {
     if (mUntold && mTelling.inView())

@@ -140,6 +140,11 @@ public:
         void tell(Text why);
         /// Whoever chose what the view was to show has told the change that dropped what it showed before.
         void toldElsewhere() { mUntold = false; }
+        /// The view could not read the file now there: says why with `sayFailure`, which is all there is to tell of a
+        /// change that dropped what the view held, as the file was not read again. But a file no longer there since
+        /// the view read it is told as such instead, as tell() tells it, if no view has told that yet. Returns
+        /// whether anything was said.
+        bool cannotRead(const std::function<void()>& sayFailure);
 
     private:
         /// As tell(), with the words for a change found, if the view is in view; else it is left for later.

@@ -39,9 +39,18 @@ LatestPage::LatestPage(AppContext context, const DeletionGate& gate, QWidget* pa
         mNoBumpHistory = true;
         layOut();
     });
+    for (LatestPane* pane : {fraMenu41, fraMenu42})
+        connect(pane, &LatestPane::changedWhileShown, this, &LatestPage::refillPanes);
 }
 
 void LatestPage::ShowLatestHist()
+{
+    if (refillPanes())
+        for (LatestPane* pane : {fraMenu41, fraMenu42})
+            pane->tellOpened(Text::ListReadAgain);
+}
+
+bool LatestPage::refillPanes()
 {
     // Either table may be readable without the other; where both fail, it is nearly always for the same reason.
     std::optional<Failure> firstFailure;
@@ -52,14 +61,17 @@ void LatestPage::ShowLatestHist()
             firstFailure = firstFailure.value_or(failure);
         }
     }
-    // The page is opened now, in view or about to be. A failure says what is wrong with the file now there (that it
-    // is gone, say); a change before it is told at the next opening that reads the file.
-    if (firstFailure) {
+    if (!firstFailure)
+        return true;
+    // A failure says what is wrong with the file now there (that it is gone, say), once for both halves; a change
+    // before it is told at the next opening that reads the file.
+    const std::function<void()> say = [&] {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, firstFailure->message()));
-        return;
-    }
+    };
+    bool said = false;
     for (LatestPane* pane : {fraMenu41, fraMenu42})
-        pane->tellOpened(Text::ListReadAgain);
+        said = pane->cannotRead(said ? std::function<void()>() : say) || said;
+    return false;
 }
 
 void LatestPage::setPrinter(const PrintReport& printer)

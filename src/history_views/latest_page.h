@@ -28,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { layOut(); }
 
 private:
+    /// Fills both tables, and says once why if either could not be read. Returns whether both were.
+    bool refillPanes();
     void layOut();
 
     AppContext mContext;

@@ -140,7 +140,7 @@ void LatestPane::refillOrReport()
     try {
         refill();
     } catch (const Failure& failure) {
-        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+        cannotRead([&] { mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message())); });
     }
 }
 
@@ -157,7 +157,7 @@ void LatestPane::dropReplacedRows()
         return;
     // A pane out of view is filled again when its page is opened.
     if (isVisible())
-        refillOrReport();
+        emit changedWhileShown();
     else
         dropRows();
 }

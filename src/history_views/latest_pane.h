@@ -43,12 +43,16 @@ public:
     /// The page has just been opened: says, with `why`, that the pane has dropped or read again what it had read
     /// from a file changed since, unless that change has been told. One change is told once for both halves.
     void tellOpened(Text why) { mShown.tell(why); }
+    /// A refill has failed: says why with `sayFailure`, or that the file is gone, as LogDatabase::Shown::cannotRead().
+    bool cannotRead(const std::function<void()>& sayFailure) { return mShown.cannotRead(sayFailure); }
     /// How Print prints; without it, Print prints nothing.
     void setPrinter(PrintReport printer) { mPrinter = std::move(printer); }
 
 signals:
     /// A refill has read the table and found no instrument at all.
     void foundEmpty();
+    /// The file has been found changed while the pane is shown: the page fills both halves again.
+    void changedWhileShown();
 
 protected:
     void resizeEvent(QResizeEvent*) override;

@@ -159,7 +159,7 @@ void TimelinePage::showFailure(const Failure& failure)
 {
     showTimeline({});
     cmdSave->setEnabled(false);
-    mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+    mShown.cannotRead([&] { mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message())); });
 }
 
 } // namespace kt410

@@ -185,7 +185,8 @@ void DataPage::readLogs(const std::function<void()>& steps, Text why)
         mContext.dialogs.error(this, GetResString(Text::FileReadFailed, failure.message()));
     } catch (const Failure& failure) {
         showDetail(emptyDetail());
-        mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
+        mShown.cannotRead(
+            [&] { mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message())); });
         return;
     }
     mShown.tell(why);

@@ -309,5 +309,48 @@ TEST_F(DataViewInWindow, ALogRefusedByThePageThatItIsHandedToHasTheListReadAgain
     }
 }
 
+// The file is taken away, or something that is no database is written over it, while a view that reads it again at
+// once is in view: it is told when the watch sees it, in one box, which says what is wrong with the file now there
+// and not that the list was read again.
+TEST_F(DataViewInWindow, AFileGoneOrUnreadableIsToldOnceInTheViewWhereTheUserIs)
+{
+    sample::writeSampleData(run, services);
+    run.gDebugMode = true;
+    open();
+    const QString copy = path("copy.mdb");
+    const QString garbage = path("garbage");
+    writeFileAtomically(garbage, QByteArray(4096, 'x'));
+    const struct {
+        const char* name;
+        MainMenu::Item page;
+    } views[] = {{"Data page", MainMenu::Data},
+                 {"Last Calibration page", MainMenu::LastCalibration},
+                 {"time line", MainMenu::Timeline}};
+    for (const bool removed : {true, false}) {
+        for (const auto& [name, page] : views) {
+            SCOPED_TRACE(QString("%1, %2").arg(name, removed ? "removed" : "no database").toStdString());
+            ASSERT_TRUE(QFile::copy(logDatabase.path(), copy));
+            choose(page);
+            dialogs.messages.clear();
+            if (removed)
+                removeFile(logDatabase.path());
+            else
+                writeOverInPlace(logDatabase.path(), garbage);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+            QCoreApplication::processEvents();
+            EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(testing::AllOf(
+                                                    HasText(logDatabase.path()),
+                                                    HasText(removed ? "is no longer there" : "file is not a database"),
+                                                    testing::Not(HasText("read again")))));
+
+            // The file put back, for the next view.
+            choose(MainMenu::Download);
+            ASSERT_EQ(std::rename(QFile::encodeName(copy), QFile::encodeName(logDatabase.path())), 0);
+            services.database.probe();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 } // namespace
 } // namespace kt410
