@@ -143,6 +143,24 @@ QString refusalCause(FileRefused::Reason reason, qint64 size, qint64 limit)
                                                    : QString("not a regular file");
 }
 
+/// Opens a new file of a random name beside `name`, so that a rename into place stays on one file system, and puts
+/// its name in `draft`. Another file may take a name first; after a few such clashes the last one is given up as the
+/// system's error. -1, with errno set and `draft` empty, when none could be made.
+int openDraftBeside(const QByteArray& name, QByteArray& draft)
+{
+    constexpr int kTries = 10;
+    for (int attempt = 0;; ++attempt) {
+        draft = name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int handle = ::open(draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle >= 0)
+            return handle;
+        if (errno != EEXIST || attempt + 1 == kTries) {
+            draft.clear();
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 void wordRefusalsWith(RefusalWording wording)
@@ -316,15 +334,9 @@ AtomicFile::AtomicFile(const QString& path) : mPath(path), mTarget(linkTarget(pa
     if (replaces && ::access(mTarget, W_OK) != 0)
         fail(errno);
 
-    // Beside the target, so that the rename stays on one file system.
-    for (int attempt = 0; mHandle < 0; ++attempt) {
-        mDraft = mTarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        mHandle = ::open(mDraft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (mHandle < 0 && (errno != EEXIST || attempt == 10)) {
-            mDraft.clear();
-            fail(errno);
-        }
-    }
+    mHandle = openDraftBeside(mTarget, mDraft);
+    if (mHandle < 0)
+        fail(errno);
     // The new content keeps the old one's permissions.
     if (replaces && ::fchmod(mHandle, existing.st_mode & 07777) != 0)
         fail(errno);
@@ -382,13 +394,9 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
     const QByteArray name = QFile::encodeName(path);
     // A draft beside it, of a name that nothing holds, so that the file appears whole or not at all.
     QByteArray draft;
-    int handle = -1;
-    for (int attempt = 0; handle < 0; ++attempt) {
-        draft = name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        handle = ::open(draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (handle < 0 && (errno != EEXIST || attempt == 10))
-            throw Failure(path, systemError(errno));
-    }
+    int handle = openDraftBeside(name, draft);
+    if (handle < 0)
+        throw Failure(path, systemError(errno));
     const auto discardDraft = qScopeGuard([&] {
         if (handle >= 0)
             ::close(handle);
