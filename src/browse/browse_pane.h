@@ -5,7 +5,7 @@
 #include "browse/sample_text.h"
 #include "controls/context.h"
 #include "controls/widgets.h"
-#include "foundation/log_database.h"
+#include "foundation/shown.h"
 #include "printing/print_request.h"
 
 class QButtonGroup;

@@ -4,6 +4,7 @@
 #include "foundation/run_services.h"
 #include "foundation/run_state.h"
 #include "foundation/settings.h"
+#include "foundation/shown.h"
 
 #include <functional>
 
@@ -20,7 +21,7 @@ struct AppContext {
 /// How a view tells that it has dropped what it read of a log database that another program has changed: while the
 /// user sees `view` (isInView()), in a warning box over `boxParent` (the view itself when none) captioned `caption`,
 /// in the words of the text that it is given, which take the database's path. `found` is the text for a change found
-/// while the view is in view.
+/// while the view is in view. The view looks at the file again whenever a window of the program is hidden.
 LogDatabase::Shown::Telling warningBoxTelling(QWidget* view, const AppContext& context, QString caption, Text found,
                                               QWidget* boxParent = nullptr);
 

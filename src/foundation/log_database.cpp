@@ -29,8 +29,11 @@ struct LogDatabase::State {
     std::optional<FileStatus> status;
     std::optional<qint64> dataVersion;
     /// The connection is about to write into the file: a statement outside any transaction, or a COMMIT that
-    /// refuseCommit() let through. A transaction that ends otherwise has written nothing into it.
+    /// refuseCommit() let through (announceWrite()). A transaction that ends otherwise has written nothing into it,
+    /// and a read transaction announces nothing.
     bool writeAnnounced = false;
+    /// The file was found not there, and has not been found there since.
+    bool missing = false;
     quint64 generation = 0;
     /// The last generation whose change from the one before a view has told (Shown).
     quint64 told = 0;
@@ -47,7 +50,7 @@ struct LogDatabase::State {
                 const auto refuse = [path = path] {
                     throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
                 };
-                database->watchWrites({.before = refuse, .beforeCommit = refuse, .after = [] {}});
+                database->watchWrites({.before = refuse, .beforeRead = refuse, .beforeCommit = refuse, .after = [] {}});
             }
         }
     }
@@ -60,17 +63,19 @@ struct LogDatabase::State {
             throw Failure(GetResString(Text::NoLogDatabase));
         const std::optional<FileStatus> now = fileStatus(path);
         if (!now) {
-            // Gone is changed: whatever was read through the connection is of a file that is no longer there.
-            if (connection)
-                dropConnection();
+            fileGone();
             throw Failure(path, GetResString(Text::DatabaseMissing));
+        }
+        if (std::exchange(missing, false)) {
+            // A file put back is another file: what was told of the removal does not tell it.
+            newGeneration();
         }
         // Before SQLite looks for a journal there: what has been put beside the file since it was opened is told in
         // the reader's words, and nothing is opened.
         writingOwnFiles([&] { refuseOddDatabaseFiles(path); });
         // A caller that still holds the old connection keeps it until it is done, but it writes nothing more.
         if (connection && changedOutside(*now))
-            dropConnection();
+            fileChanged();
         if (!connection)
             open(*now);
         return connection;
@@ -94,12 +99,33 @@ struct LogDatabase::State {
         }
     }
 
-    /// Not one more page of the old content is read through it, and whatever read through it is told.
-    void dropConnection()
+    /// The one place that numbers a new state of the file: every key read before it is of another file.
+    void newGeneration() { generation = ++gConnectionsOpened; }
+
+    /// The file is not the one that the connection read: not one more page of the old content is read through it,
+    /// and whoever read through it is told.
+    void fileChanged()
     {
         forget();
-        generation = ++gConnectionsOpened;
+        newGeneration();
         tellReplaced();
+    }
+
+    /// Gone is changed: whatever was read before is of a file that is no longer there. Once, until a file is there
+    /// again.
+    void fileGone()
+    {
+        if (!std::exchange(missing, true))
+            fileChanged();
+    }
+
+    /// Whether the file of an open log database has gone from the path, found so as current() finds it.
+    bool fileRemoved()
+    {
+        if (!available() || fileStatus(path))
+            return false;
+        fileGone();
+        return true;
     }
 
     void forget()
@@ -116,8 +142,17 @@ struct LogDatabase::State {
     {
         auto made = std::make_shared<Database>(openLogDatabase(path));
         Database* const own = made.get();
-        made->watchWrites({.before = [this, own] { refuseIfReplaced(own); },
-                           .beforeCommit = [this, own] { refuseCommit(own); },
+        made->watchWrites({.before =
+                               [this, own] {
+                                   refuseIfReplaced(own);
+                                   announceWrite();
+                               },
+                           .beforeRead = [this, own] { refuseIfReplaced(own); },
+                           .beforeCommit =
+                               [this, own] {
+                                   refuseCommit(own);
+                                   announceWrite();
+                               },
                            .after = [this, own] { noteOwn(own); }});
         std::erase_if(opened, [](const auto& held) { return held.expired(); });
         opened.push_back(made);
@@ -129,7 +164,7 @@ struct LogDatabase::State {
         noteOwn(own);
         // A connection opened after a failed one keeps its generation: nothing has been read under it.
         if (generation == 0)
-            generation = ++gConnectionsOpened;
+            newGeneration();
         watch();
     }
 
@@ -138,8 +173,10 @@ struct LogDatabase::State {
         const std::optional<FileStatus> now = fileStatus(path);
         if (own != connection.get() || !now || changedOutside(*now))
             throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
-        writeAnnounced = true;
     }
+
+    /// What the connection does next may change the file: the status that it leaves is its own (noteOwn()).
+    void announceWrite() { writeAnnounced = true; }
 
     /// Nothing but the connection itself writes into the file before the COMMIT, so the file at the path must be
     /// exactly as the connection's own last change left it, and no other connection may have committed since.
@@ -155,7 +192,6 @@ struct LogDatabase::State {
         }
         if (!unchanged)
             throw DatabaseReplaced(path, GetResString(Text::DatabaseReplaced));
-        writeAnnounced = true;
     }
 
     /// Takes what the connection's own change left, unless the file at the path is another, the connection wrote
@@ -251,8 +287,9 @@ void LogDatabase::close(QString cause)
     State& state = *mState;
     // A key read through the connection that goes must not reach the next one.
     if (state.connection || state.generation != 0)
-        state.generation = ++gConnectionsOpened;
+        state.newGeneration();
     state.forget();
+    state.missing = false;
     state.watcher.reset();
     state.path.clear();
     state.cause = std::move(cause);
@@ -282,7 +319,15 @@ std::shared_ptr<Database> LogDatabase::connection()
 
 std::shared_ptr<Database> LogDatabase::connection(quint64 generation)
 {
-    std::shared_ptr<Database> opened = connection();
+    std::shared_ptr<Database> opened;
+    try {
+        opened = connection();
+    } catch (const Failure&) {
+        // A key of a file that is no longer there is of a file changed since, as for any other change.
+        if (generation != 0 && mState->missing)
+            throw DatabaseReplaced(path(), GetResString(Text::DatabaseReplaced));
+        throw;
+    }
     if (generation != 0 && generation != mState->generation)
         throw DatabaseReplaced(path(), GetResString(Text::DatabaseReplaced));
     return opened;
@@ -330,6 +375,16 @@ bool LogDatabase::unchangedSince(const Stamp& stamp)
     return this->stamp() == stamp;
 }
 
+bool LogDatabase::fileRemoved()
+{
+    return mState->fileRemoved();
+}
+
+bool LogDatabase::claimTelling()
+{
+    return std::exchange(mState->told, mState->generation) != mState->generation;
+}
+
 std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(QObject* receiver, Notice notice)
 {
     auto kept = std::make_shared<const Notice>(
@@ -337,68 +392,6 @@ std::shared_ptr<const LogDatabase::Notice> LogDatabase::whenReplaced(QObject* re
     std::erase_if(mState->notices, [](const auto& told) { return told.expired(); });
     mState->notices.push_back(kept);
     return kept;
-}
-
-LogDatabase::Shown::Shown(LogDatabase& database, QObject* receiver, Notice drop, Telling telling)
-    : mDatabase(&database), mTelling(std::move(telling)),
-      mNotice(database.whenReplaced(receiver, [this, drop = std::move(drop)] {
-          drop();
-          tellIfInView();
-      }))
-{
-}
-
-bool LogDatabase::Shown::replaced() const
-{
-    return mDatabase->replacedSince(mGeneration);
-}
-
-void LogDatabase::Shown::read()
-{
-    const quint64 now = mDatabase->generation();
-    if (mGeneration != 0 && mGeneration != now)
-        mUntold = true;
-    mGeneration = now;
-}
-
-void LogDatabase::Shown::clear()
-{
-    if (replaced())
-        mUntold = true;
-    mGeneration = 0;
-}
-
-void LogDatabase::Shown::tell(Text why)
-{
-    if (!std::exchange(mUntold, false))
-        return;
-    // Told by another view already: the user knows that the file has changed, and no view holds any more than this
-    // one did of a file before it.
-    State& database = *mDatabase->mState;
-    if (std::exchange(database.told, database.generation) == database.generation)
-        return;
-    // Whatever the command did not do, the first thing to know is that the file is gone.
-    mTelling.say(fileStatus(database.path) ? why : Text::DatabaseRemoved);
-}
-
-bool LogDatabase::Shown::cannotRead(const std::function<void()>& sayFailure)
-{
-    const State& database = *mDatabase->mState;
-    if (std::exchange(mUntold, false) && !fileStatus(database.path) && database.told != database.generation) {
-        mUntold = true;
-        tell(mTelling.found);
-        return true;
-    }
-    if (!sayFailure)
-        return false;
-    sayFailure();
-    return true;
-}
-
-void LogDatabase::Shown::tellIfInView()
-{
-    if (mUntold && mTelling.inView())
-        tell(mTelling.found);
 }
 
 } // namespace kt410

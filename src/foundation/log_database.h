@@ -97,67 +97,16 @@ public:
     /// this returns.
     [[nodiscard]] std::shared_ptr<const Notice> whenReplaced(QObject* receiver, Notice notice);
 
-    /// What a view shows of the log database, and when it says that it has dropped what it read from a file that
-    /// another program has changed since. Every view keeps one and makes the same calls: look with replaced(), read
-    /// through connection(), then read(); a view that drops what it holds calls clear(). The rules of telling are
-    /// here; a view says only where it stands:
-    /// - in view, it tells a change found as soon as it has dropped what it held, in its own words for a change found;
-    /// - out of view, it tells when it is opened (tell());
-    /// - under a dialog of its own command, it tells when that command ends (tell()), in the words of what the
-    ///   command did not do;
-    /// - one change is told once, by whichever view tells it first.
-    class Shown {
-    public:
-        struct Telling {
-            /// Whether the user sees the view, with no window over it but its own.
-            std::function<bool()> inView;
-            /// Says that what the view held was of a file changed since, in the words of `why`, which take the path.
-            std::function<void(Text why)> say;
-            /// The words for a change found while the view is in view.
-            Text found;
-        };
-        /// Runs `drop` on `receiver` as whenReplaced() does, for as long as this lives; the view drops there what it
-        /// held of the file before. Told then, if the view is in view.
-        Shown(LogDatabase& database, QObject* receiver, Notice drop, Telling telling);
-        /// Its notice refers to it: it stays where it was made.
-        Shown(const Shown&) = delete;
-        Shown& operator=(const Shown&) = delete;
-
-        /// 0 while the view holds nothing that was read.
-        quint64 generation() const { return mGeneration; }
-        /// Looks at the file: whether what the view holds was read from a file that has been changed since.
-        bool replaced() const;
-        /// The view now holds what the current connection has given. If it held until now what it had read from a
-        /// file changed since, that is left to be told.
-        void read();
-        /// The view holds nothing read. Looks at the file first: if what it held was read from a file changed since,
-        /// that is left to be told. A view that held nothing, or only what is still true of the file, has nothing to
-        /// tell.
-        void clear();
-        /// The view stands where the user sees it, just opened or at the end of its own command: says now, with
-        /// `why`, that it dropped what it held of a file changed since, unless no view is to say that any more. A
-        /// file that is no longer there is told as such, whatever `why`.
-        void tell(Text why);
-        /// Whoever chose what the view was to show has told the change that dropped what it showed before.
-        void toldElsewhere() { mUntold = false; }
-        /// The view could not read the file now there: says why with `sayFailure`, which is all there is to tell of a
-        /// change that dropped what the view held, as the file was not read again. But a file no longer there since
-        /// the view read it is told as such instead, as tell() tells it, if no view has told that yet. Returns
-        /// whether anything was said.
-        bool cannotRead(const std::function<void()>& sayFailure);
-
-    private:
-        /// As tell(), with the words for a change found, if the view is in view; else it is left for later.
-        void tellIfInView();
-
-        LogDatabase* mDatabase;
-        Telling mTelling;
-        std::shared_ptr<const Notice> mNotice;
-        quint64 mGeneration = 0;
-        bool mUntold = false;
-    };
+    /// What a view shows of the log database, and when it tells a change (foundation/shown.h).
+    class Shown;
 
 private:
+    /// Looks whether the file has gone from the path of a log database that was opened; found so, that counts as a
+    /// change, as connection() finds it.
+    bool fileRemoved();
+    /// Marks the change to the current generation as told; false when a view had told it already.
+    bool claimTelling();
+
     struct State;
     std::unique_ptr<State> mState;
 };

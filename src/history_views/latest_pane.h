@@ -3,7 +3,7 @@
 #include "controls/context.h"
 #include "controls/grid.h"
 #include "controls/widgets.h"
-#include "foundation/log_database.h"
+#include "foundation/shown.h"
 #include "history_views/latest_table.h"
 #include "printing/print_request.h"
 

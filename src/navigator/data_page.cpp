@@ -22,14 +22,13 @@ DataPage::DataPage(AppContext context, DeletionGate deletionGate, QWidget* paren
     : Frame(parent, GetResString(Text::DataPageTitle)), mContext(context), mDeletionGate(std::move(deletionGate)),
       // A page in view learns it at once; one out of view when it is opened again, and one under a dialog of its own
       // command when that is over.
-      mShown(context.services.database, this,
-             [this] {
-                 if (isInView(this))
-                     MakeLogTree();
-             },
-             {.inView = [this] { return isInView(this); },
-              .say = [this](Text why) { tellReplaced(why); },
-              .found = Text::ListReadAgain})
+      mShown(
+          context.services.database, this,
+          [this] {
+              if (isInView(this))
+                  MakeLogTree();
+          },
+          warningBoxTelling(this, context, GetResString(Text::DataPageTitle), Text::ListReadAgain))
 {
     createControls();
     connectControls();
@@ -230,12 +229,6 @@ void DataPage::readListAgain()
     showDetail(emptyDetail());
     if (const LogNode* folder = mTreeModel->tree().find(folderPath))
         readLogs([&] { ShowLogList(*folder, order, row); });
-}
-
-void DataPage::tellReplaced(Text why)
-{
-    mContext.dialogs.message(this, GetResString(why, mContext.services.database.path()),
-                             GetResString(Text::DataPageTitle), MessageIcon::Warning);
 }
 
 void DataPage::rebuildTree()

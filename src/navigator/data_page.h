@@ -2,8 +2,8 @@
 
 #include "controls/context.h"
 #include "controls/widgets.h"
-#include "foundation/log_database.h"
 #include "foundation/log_kind.h"
+#include "foundation/shown.h"
 #include "foundation/texts.h"
 
 #include <array>
@@ -73,7 +73,6 @@ private:
     bool treeReplaced() const { return mShown.replaced(); }
     /// Drops everything that was read from the file before, reads the tree from the one now there and says `why`.
     void readAgain(Text why);
-    void tellReplaced(Text why);
     /// Whether the chosen log is still the one shown under its SeqNo; if not, says so and reads the list again.
     bool isStillShown(Text title);
     /// The list of the chosen folder, read again with the same row chosen.

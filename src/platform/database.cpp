@@ -498,8 +498,8 @@ void Transaction::beginRead()
     try {
         run("PRAGMA schema_version");
         countStatement("PRAGMA schema_version", false);
-        if (connection.watch.before)
-            connection.watch.before();
+        if (connection.watch.beforeRead)
+            connection.watch.beforeRead();
     } catch (const Failure&) {
         try {
             run("ROLLBACK");

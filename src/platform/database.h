@@ -152,15 +152,16 @@ public:
     bool inTransaction() const;
 
     /// Told around what this connection itself may change in the file. `before` runs ahead of every statement that
-    /// starts outside any transaction (a BEGIN among them), and at the start of a read transaction once it holds the
-    /// state of the file that it will read; it may refuse either by throwing Failure. `beforeCommit` runs ahead of the
-    /// COMMIT of the outermost write transaction and may refuse it the same way, and the Transaction then rolls back
-    /// when it goes. `after` runs, and must not throw, once such a statement has run or the outermost transaction has
-    /// ended, whether it failed or not; not after a read transaction, which changes nothing. A connection writes
-    /// nothing into the file itself before the COMMIT (its cache never spills), so that until then the file is as it
-    /// was when the transaction began.
+    /// starts outside any transaction (a BEGIN among them), and `beforeRead` at the start of a read transaction once
+    /// it holds the state of the file that it will read; either may refuse by throwing Failure. `beforeCommit` runs
+    /// ahead of the COMMIT of the outermost write transaction and may refuse it the same way, and the Transaction then
+    /// rolls back when it goes. `after` runs, and must not throw, once such a statement has run or the outermost
+    /// transaction has ended, whether it failed or not; not after a read transaction, which changes nothing. A
+    /// connection writes nothing into the file itself before the COMMIT (its cache never spills), so that until then
+    /// the file is as it was when the transaction began.
     struct WriteWatch {
         std::function<void()> before;
+        std::function<void()> beforeRead;
         std::function<void()> beforeCommit;
         std::function<void()> after;
     };

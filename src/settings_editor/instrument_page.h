@@ -3,8 +3,8 @@
 #include "controls/context.h"
 #include "controls/grid.h"
 #include "controls/widgets.h"
-#include "foundation/log_database.h"
 #include "foundation/log_kind.h"
+#include "foundation/shown.h"
 #include "settings_editor/option_rules.h"
 
 namespace kt410 {

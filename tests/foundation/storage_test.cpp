@@ -1,6 +1,7 @@
 #include "foundation/log_database.h"
 #include "foundation/memory_image.h"
 #include "foundation/schema.h"
+#include "foundation/shown.h"
 #include "foundation/texts.h"
 #include "foundation/work_file.h"
 #include "platform/files.h"

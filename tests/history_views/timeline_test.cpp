@@ -303,23 +303,28 @@ TEST_F(TimelinePageTest, WithoutLogsOnlyTheTitlesAreLeft)
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
-TEST_F(TimelinePageTest, AFailedReadIsReportedOnceAndLeavesNothingToExport)
+// A file taken away is told once, as gone; while none is there the page shows nothing, leaves nothing to export and
+// says nothing more; the file put back is read as a changed file.
+TEST_F(TimelinePageTest, ARemovalIsToldOnceAndTheFilePutBackIsReadAsAChangedFile)
 {
     storeEveryKind();
     open();
     renameFile(services.database.path(), path("away"));
     QTest::keyClick(serials, Qt::Key_Down);
     EXPECT_THAT(dialogs.messageTexts(),
-                ElementsAre(AllOf(HasText("could not be read"), HasText(services.database.path()))));
+                ElementsAre(AllOf(HasText("is no longer there"), HasText(services.database.path()))));
     EXPECT_EQ(grid->table().Rows(), 1);
     EXPECT_FALSE(save->isEnabled());
     open();
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 
+    dialogs.messages.clear();
     renameFile(path("away"), services.database.path());
     open();
     EXPECT_EQ(grid->table().Rows(), 12);
     EXPECT_TRUE(save->isEnabled());
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The list was read again from the new file.")));
 }
 
 // A serial number listed from one file is never looked up in another put in its place: the list is read again from

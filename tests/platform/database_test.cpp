@@ -165,7 +165,10 @@ TEST_F(DatabaseTest, AReadHoldsOneStateFromItsStartAndLetsAnotherConnectionBegin
     };
     std::optional<bool> committedAfterTheLook;
     int notedAfter = 0;
-    database.watchWrites({.before = [&] { committedAfterTheLook = otherCommits(2); }, .after = [&] { ++notedAfter; }});
+    int toldOfWrites = 0;
+    database.watchWrites({.before = [&] { ++toldOfWrites; },
+                          .beforeRead = [&] { committedAfterTheLook = otherCommits(2); },
+                          .after = [&] { ++notedAfter; }});
     {
         const Transaction reading(database, Transaction::Kind::Read);
         EXPECT_EQ(committedAfterTheLook, false);
@@ -174,6 +177,7 @@ TEST_F(DatabaseTest, AReadHoldsOneStateFromItsStartAndLetsAnotherConnectionBegin
         EXPECT_EQ(database.firstRow("SELECT count(*) AS n FROM t")->integer("n"), 1);
     }
     EXPECT_EQ(notedAfter, 0);
+    EXPECT_EQ(toldOfWrites, 0);
     EXPECT_TRUE(otherCommits(4));
     EXPECT_THAT(stored(), ElementsAre("'kept'", "'other'"));
 

@@ -2,9 +2,10 @@
 
 #include "platform/files.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <csignal>
 #include <cstring>
@@ -34,6 +35,26 @@ T nextAnswer(std::deque<T>& answers, const QString& dialog)
     return answer;
 }
 #pragma GCC diagnostic pop
+
+/// A box of the program is a modal window over the views while it is open, and they see it close. A scripted one is
+/// too: a window that takes no focus, open while the box is asked and answered.
+class OpenBox {
+public:
+    OpenBox()
+    {
+        mWindow.setObjectName(kScriptedBoxName);
+        mWindow.setWindowModality(Qt::ApplicationModal);
+        mWindow.setAttribute(Qt::WA_ShowWithoutActivating);
+        mWindow.resize(1, 1);
+        mWindow.show();
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+    ~OpenBox() { mWindow.hide(); }
+
+private:
+    QWidget mWindow;
+};
 
 } // namespace
 
@@ -215,11 +236,15 @@ QStringList ScriptedDialogs::messageTexts() const
 
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, MessageIcon icon)
 {
+    const OpenBox open;
     messages.push_back({text, title, icon});
+    if (whileShowing)
+        whileShowing();
 }
 
 bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title, MessageIcon icon)
 {
+    const OpenBox open;
     questions.push_back({text, title, icon});
     if (whileAsking)
         whileAsking();
@@ -233,6 +258,7 @@ std::optional<FileChoice> ScriptedDialogs::chooseFileToOpen(QWidget* parent, con
 
 std::optional<FileChoice> ScriptedDialogs::chooseFileToSave(QWidget*, const FileRequest& request)
 {
+    const OpenBox open;
     fileRequests.push_back(request);
     if (whileChoosingFile)
         whileChoosingFile();
@@ -241,11 +267,13 @@ std::optional<FileChoice> ScriptedDialogs::chooseFileToSave(QWidget*, const File
 
 std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
 {
+    const OpenBox open;
     return nextAnswer(fonts, "font");
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
 {
+    const OpenBox open;
     return nextAnswer(colors, "colour");
 }
 

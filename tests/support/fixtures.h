@@ -136,7 +136,11 @@ public:
     ~ScopedHangGuard();
 };
 
+/// The object name of the window that stands for a scripted box while it is open.
+inline constexpr const char* kScriptedBoxName = "scriptedBox";
+
 /// Records what the program shows and answers from queues. A dialog that no answer was queued for fails the test.
+/// While one is open, a modal window of its own stands for it over the program's windows, as the real one would.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Box {
@@ -153,6 +157,8 @@ public:
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QColor>> colors;
+    /// Runs while a message is open, for what can happen meanwhile.
+    std::function<void()> whileShowing;
     /// Runs while a question is open, for what can happen meanwhile.
     std::function<void()> whileAsking;
     /// Runs while a file is being chosen, for what can happen meanwhile.

@@ -2,6 +2,7 @@
 
 #include "controls/twips.h"
 #include "controls/widgets.h"
+#include "support/fixtures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -127,7 +128,7 @@ void whenModal(std::function<void(QWidget*)> action)
         QWidget* window = QApplication::activePopupWidget();
         if (!window)
             window = QApplication::activeModalWidget();
-        if (!window || window == alreadyOpen)
+        if (!window || window == alreadyOpen || window->objectName() == kScriptedBoxName)
             return;
         poll->stop();
         action(window);
