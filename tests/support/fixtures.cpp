@@ -216,6 +216,8 @@ QStringList ScriptedDialogs::messageTexts() const
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, MessageIcon icon)
 {
     messages.push_back({text, title, icon});
+    if (whileTelling)
+        whileTelling();
 }
 
 bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title, MessageIcon icon)

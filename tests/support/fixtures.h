@@ -153,6 +153,8 @@ public:
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QColor>> colors;
+    /// Runs while a message is open, for what the user sees behind it.
+    std::function<void()> whileTelling;
     /// Runs while a question is open, for what can happen meanwhile.
     std::function<void()> whileAsking;
     /// Runs while a file is being chosen, for what can happen meanwhile.
