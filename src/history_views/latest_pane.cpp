@@ -209,11 +209,14 @@ void LatestPane::deleteCurrentRow()
     const LatestOwner owner = mOwners[index];
     const quint64 generation = mShown.generation();
     const QString question = GetResString(mDescription.deleteQuestion, owner.shownSerialNo);
-    if (!mGate() ||
-        !mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information)) {
-        // The dialogs may have been open when the file was found changed.
+    // The dialogs may have been open when the file was found changed.
+    if (!mGate())
         return endCommand();
-    }
+    // A change made while the password was asked for is told at once, without asking about a row of the file before.
+    if (mContext.services.database.replacedSince(generation))
+        return endCommand(Text::ReplacedNothingDeleted, true);
+    if (!mContext.dialogs.askYesNo(this, question, GetResString(mDescription.deleteTitle), MessageIcon::Information))
+        return endCommand();
 
     try {
         const auto connection = mContext.services.database.connection(generation);

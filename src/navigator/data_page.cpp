@@ -334,7 +334,14 @@ void DataPage::deleteSample(int row)
 bool DataPage::deleteIfConfirmed(const QString& question, Text title, quint64 generation,
                                  const std::function<QStringList(Database&)>& deletion)
 {
-    if (!mDeletionGate() || !mContext.dialogs.askYesNo(this, question, GetResString(title)))
+    if (!mDeletionGate())
+        return false;
+    // A change made while the password was asked for is told at once, without asking about logs of the file before.
+    if (mContext.services.database.replacedSince(generation)) {
+        readAgain(Text::ReplacedNothingDeleted);
+        return false;
+    }
+    if (!mContext.dialogs.askYesNo(this, question, GetResString(title)))
         return false;
 
     QStringList filesLeft;

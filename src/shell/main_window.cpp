@@ -138,37 +138,55 @@ void frmMain::cmdInst_Click(MainMenu::Item item)
         close();
         return;
     }
+    const std::optional<Page> page = pageOf(item);
+    if (!page)
+        return;
+    // Shown before it is brought up to date, so that a box that it opens with, one that tells of a change to the log
+    // database among them, stands over the page that it speaks of.
+    showPage(*page);
     try {
-        if (const std::optional<Page> page = preparePage(item))
-            showPage(*page);
+        preparePage(*page);
     } catch (const Failure& failure) {
         mContext.dialogs.error(this, GetResString(Text::DatabaseReadFailed, failure.message()));
     }
 }
 
-std::optional<frmMain::Page> frmMain::preparePage(MainMenu::Item item)
+std::optional<frmMain::Page> frmMain::pageOf(MainMenu::Item item)
 {
     switch (item) {
-    case MainMenu::Download:
+    case MainMenu::Download: return Download;
+    case MainMenu::InstrumentInfo: return InstrumentInfo;
+    case MainMenu::Data: return Data;
+    case MainMenu::LastCalibration: return LatestHistory;
+    case MainMenu::Set: return Set;
+    case MainMenu::Timeline: return Timeline;
+    default: return std::nullopt;
+    }
+}
+
+void frmMain::preparePage(Page page)
+{
+    switch (page) {
+    case Download:
         mDownloadPage->DispStatus();
         uclQM5103.setEnabled(true);
-        return Download;
-    case MainMenu::InstrumentInfo: mInstrumentPage->DispInstrument(); return InstrumentInfo;
-    case MainMenu::Data: {
+        break;
+    case InstrumentInfo: mInstrumentPage->DispInstrument(); break;
+    case Data: {
         // Disabled while the tree is brought up to date, and while a failure to read it is being reported.
         mMenu->setItemEnabled(MainMenu::Data, false);
         const auto enableAgain = qScopeGuard([this] { mMenu->setItemEnabled(MainMenu::Data, true); });
         mDataPage->MakeLogTree();
         mDataPage->RefreshLogPanel();
-        return Data;
+        break;
     }
-    case MainMenu::LastCalibration: mLatestPage->ShowLatestHist(); return LatestHistory;
-    case MainMenu::Set:
+    case LatestHistory: mLatestPage->ShowLatestHist(); break;
+    case Set:
         mSetPage->DispOption();
         uclQM5103.setEnabled(true);
-        return Set;
-    case MainMenu::Timeline: mTimelinePage->LoadSerialCombo(); return Timeline;
-    default: return std::nullopt;
+        break;
+    case Timeline: mTimelinePage->LoadSerialCombo(); break;
+    default: break;
     }
 }
 

@@ -54,7 +54,9 @@ private:
     void connectSettings();
     template <typename PageClass>
     PageClass* addPage(Page index, PageClass* page);
-    std::optional<Page> preparePage(MainMenu::Item item);
+    static std::optional<Page> pageOf(MainMenu::Item item);
+    /// Brings the page up to date; it is shown already.
+    void preparePage(Page page);
     void showPage(Page page);
     void showTrend(const LogRef& trend);
     /// Prints through the one report printer.

@@ -132,7 +132,6 @@ TEST_F(DataViewInWindow, WhatThePagesReadFromAReplacedFileIsDroppedAndNotActedOn
         QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
         click(dialog->findChild<QWidget*>("cmdPass0"));
     });
-    dialogs.answers = {true};
     find<QAction>("mnuHistDel")->trigger();
     EXPECT_THAT(dialogs.messageTexts(),
                 testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText("so nothing was deleted"))));
@@ -225,34 +224,71 @@ TEST_F(DataViewInWindow, OneChangeIsToldOnceInTheViewWhereTheUserIs)
     EXPECT_NE(instrument->title(), "Instrument Information [Sample data]");
 }
 
-// Found replaced while the password for a deletion is asked for: the page in view waits for the deletion, which is
-// refused and says why, once.
-TEST_F(DataViewInWindow, AReplacementWhileTheDeletionPasswordIsAskedForIsToldOnceByTheDeletion)
+// Found changed while the password for a deletion is asked for: once the password is accepted, the deletion is refused
+// at once, without the question about what was chosen in the file before, and says why once. The page in view waits
+// for the deletion to say it.
+TEST_F(DataViewInWindow, AChangeWhileTheDeletionPasswordIsAskedForRefusesTheDeletionBeforeItsQuestion)
 {
     sample::writeSampleData(run, services);
-    const QString backup = changedCopy(logDatabase.path(), path("backup.mdb"));
-    const int trends = rowCount("Log_head", "Types = 1");
-    open();
-    choose(MainMenu::Data);
-    auto* tree = find<QTreeView>("tvwLog");
-    clickText(tree, "Interval Trend");
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(tree->currentIndex()).center());
-    find<QMenu>("mnuDeletes")->hide();
-
-    whenModal([&](QWidget* dialog) {
-        const quint64 generation = services.database.generation();
-        writeOverInPlace(logDatabase.path(), backup);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != generation; }, kPatienceMs));
-        // Its notice reaches the pages while the dialog is still open.
+    const int logs = rowCount("Log_head");
+    const int calibrations = rowCount("cLatestHist");
+    const auto offerMenu = [&](const QString& view, const QString& menu) {
+        auto* shown = find<QTreeView>(view);
+        QTest::mouseClick(shown->viewport(), Qt::RightButton, {}, shown->visualRect(shown->currentIndex()).center());
+        find<QMenu>(menu)->hide();
+    };
+    const struct {
+        const char* name;
+        /// Leaves the row to be deleted chosen and its menu offered.
+        std::function<void()> chooseRow;
+        QString deleteItem;
+    } deletions[] = {
+        {"a sample",
+         [&] {
+             choose(MainMenu::Data);
+             clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+             offerMenu("lvwLog", "mnuDeletes");
+         },
+         "mnuDelete"},
+        {"a folder",
+         [&] {
+             choose(MainMenu::Data);
+             clickText(find<QTreeView>("tvwLog"), "Interval Trend");
+             offerMenu("tvwLog", "mnuDeletes");
+         },
+         "mnuDelete"},
+        {"a latest calibration",
+         [&] {
+             choose(MainMenu::LastCalibration);
+             auto* grid = find<Grid>("vfgHistory");
+             grid->setCurrentCell(grid->table().FixedRows(), 1);
+         },
+         "mnuHistDel"},
+    };
+    int changes = 0;
+    for (const auto& deletion : deletions) {
+        SCOPED_TRACE(deletion.name);
+        open();
+        deletion.chooseRow();
+        const QString backup = changedCopy(logDatabase.path(), path(QString("backup%1.mdb").arg(++changes)));
+        whenModal([&](QWidget* dialog) {
+            const quint64 generation = services.database.generation();
+            writeOverInPlace(logDatabase.path(), backup);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != generation; }, kPatienceMs));
+            // Its notice reaches the pages while the dialog is still open.
+            QCoreApplication::processEvents();
+            QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
+            click(dialog->findChild<QWidget*>("cmdPass0"));
+        });
+        dialogs.messages.clear();
+        // No answer is queued: a question would fail the test.
+        find<QAction>(deletion.deleteItem)->trigger();
         QCoreApplication::processEvents();
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
-        click(dialog->findChild<QWidget*>("cmdPass0"));
-    });
-    dialogs.answers = {true};
-    find<QAction>("mnuDelete")->trigger();
-    EXPECT_THAT(dialogs.messageTexts(),
-                testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText("so nothing was deleted"))));
-    EXPECT_EQ(rowCount("Log_head", "Types = 1"), trends);
+        EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()),
+                                                                                HasText("so nothing was deleted"))));
+        EXPECT_EQ(rowCount("Log_head"), logs);
+        EXPECT_EQ(rowCount("cLatestHist"), calibrations);
+    }
 }
 
 // View Data and the Instrument button hand the chosen log to another page, which checks it again as it reads it. A log

@@ -2,6 +2,7 @@
 
 #include "controls/lamp.h"
 #include "platform/files.h"
+#include "sample_data/sample_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,6 +282,36 @@ TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
     choose(MainMenu::Data);
     EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The log database could not be read.")));
     EXPECT_EQ(which("fraMenu", 7, &QWidget::isVisible).count(u'-'), 6);
+}
+
+// A page that finds, as it is opened, that the log database was changed since it read it says so over itself, not over
+// the page that was shown before.
+TEST_F(MainWindow, AChangeFoundAsAPageIsOpenedIsToldOverThatPage)
+{
+    sample::writeSampleData(run, services);
+    open();
+    QStringList pagesBehind;
+    dialogs.whileShowing = [&] { pagesBehind += which("fraMenu", 7, &QWidget::isVisible); };
+    const struct {
+        MainMenu::Item item;
+        QString pages;
+    } openings[] = {
+        {MainMenu::Data, "--2----"},
+        {MainMenu::LastCalibration, "----4--"},
+        {MainMenu::Timeline, "------6"},
+    };
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.item);
+        choose(opening.item);
+        choose(MainMenu::Set);
+        // Another connection's change, which the run's connection finds as the page reads.
+        database().execute("UPDATE cLatestHist SET StationID = ?", {QString("changed %1").arg(opening.item)});
+        dialogs.messages.clear();
+        pagesBehind.clear();
+        choose(opening.item);
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The list was read again from the new file.")));
+        EXPECT_THAT(pagesBehind, ElementsAre(opening.pages));
+    }
 }
 
 TEST_F(MainWindow, TheCalibrationPanelHoldsTheUserOnTheSetPage)

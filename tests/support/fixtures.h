@@ -157,7 +157,7 @@ public:
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QColor>> colors;
-    /// Runs while a message is open, for what can happen meanwhile.
+    /// Runs while a message is open, for what can happen meanwhile and what the user sees behind it.
     std::function<void()> whileShowing;
     /// Runs while a question is open, for what can happen meanwhile.
     std::function<void()> whileAsking;
