@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -23,6 +24,19 @@ double seconds(const std::function<void()>& work, int runs, const std::function<
         best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
     }
     return best;
+}
+
+qint64 peakResidentBytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Failure(status.fileName(), status.errorString());
+    // "VmHWM:     12345 kB"
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    throw Failure(status.fileName(), "no VmHWM line");
 }
 
 void runSqliteShell(const QString& databasePath, const QString& scriptPath)

@@ -10,6 +10,10 @@ namespace kt410::bench {
 /// `prepare` runs before each, untimed.
 double seconds(const std::function<void()>& work, int runs = 5, const std::function<void()>& prepare = {});
 
+/// The most memory that this process has held resident so far, in bytes: it depends on what was done, not on when.
+/// Throws Failure.
+qint64 peakResidentBytes();
+
 /// Has the sqlite3 shell, the yardstick of the database figures, run a script. Throws Failure.
 void runSqliteShell(const QString& databasePath, const QString& scriptPath);
 

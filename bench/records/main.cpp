@@ -1,13 +1,17 @@
-// How long it takes to decode and store an image in which every slot is used.
+// How long it takes to decode and store an image in which every slot is used, and how much memory a deletion of most
+// of a large database takes.
 
 #include "bench/bench.h"
 #include "foundation/schema.h"
 #include "platform/files.h"
 #include "records/browse_datas.h"
+#include "records/deletion.h"
 #include "sample_data/image_builder.h"
 #include "sample_data/sample_folder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,6 +21,8 @@ using namespace kt410;
 namespace {
 
 constexpr int kRuns = 9;
+/// Makes the program measure one deletion in a process of its own: DATABASE SERIAL TREND_FOLDER.
+constexpr char kDeletionSwitch[] = "--peak-of-deletion";
 
 template <typename Collection>
 void storeKind(sample::SampleFolder& folder, const QString& imagePath, const clsInstrument& instrument)
@@ -67,6 +73,42 @@ QByteArray insertScript(LogDatabase& logs)
     return (script + "COMMIT;\n").toUtf8();
 }
 
+/// How much more memory the process holds at the peak of deleting every log of the serial number than right before.
+/// A transaction keeps each page that it changes in memory until its COMMIT, so this grows with what is deleted.
+qint64 memoryToDelete(const QString& databasePath, const QString& serialNo, const QString& trendFolder)
+{
+    LogDatabase logs(databasePath);
+    const auto connection = logs.connection();
+    const qint64 before = bench::peakResidentBytes();
+    if (deleteLogs(*connection, kModelName, LogFilter().equals("SerialNo", serialNo), trendFolder).deletedLogs == 0)
+        throw Failure(databasePath, "no log of " + serialNo);
+    return bench::peakResidentBytes() - before;
+}
+
+/// Against a copy of the large database in which one serial number holds nearly every log. The deletion runs in a
+/// fresh process, so that no peak of what came before hides its own.
+void reportMemoryToDelete(LogDatabase& large, const QString& folder)
+{
+    const QString serialNo = "410L0100";
+    const QString trendFolder = joinPath(folder, kTrendFolderName);
+    makeFolder(folder);
+    makeFolder(trendFolder);
+    const QString databasePath = joinPath(folder, kDatabaseFileName);
+    large.connection()->execute("VACUUM INTO ?", {databasePath});
+    openLogDatabase(databasePath).execute("UPDATE Log_head SET SerialNo = ? WHERE SerialNo LIKE '410L%'", {serialNo});
+    const qint64 fileSize = QFileInfo(databasePath).size();
+
+    QProcess deletion;
+    deletion.start(QCoreApplication::applicationFilePath(), {kDeletionSwitch, databasePath, serialNo, trendFolder});
+    if (!deletion.waitForFinished(-1))
+        throw Failure(deletion.program(), deletion.errorString());
+    if (deletion.exitStatus() != QProcess::NormalExit || deletion.exitCode() != 0)
+        throw Failure(deletion.program(), QString::fromUtf8(deletion.readAllStandardError()));
+    const double growth = deletion.readAllStandardOutput().trimmed().toDouble();
+    bench::report("memory to delete the logs of one serial number / file size", growth / double(fileSize), 1.5, "x",
+                  QString::asprintf("%.1f / %.1f MB", growth / 1e6, double(fileSize) / 1e6));
+}
+
 void measure()
 {
     const QTemporaryDir folder;
@@ -86,6 +128,7 @@ void measure()
     sample::SampleFolder large(folder.filePath("large"));
     sample::writeLargeSampleData(large.run, large.services);
     bench::reportRatio("store a full image: large database / empty one", secondsToStore(large), inEmpty, 1.5);
+    reportMemoryToDelete(large.database, folder.filePath("one serial number"));
 }
 
 } // namespace
@@ -94,6 +137,10 @@ int main(int argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
     try {
+        if (const QStringList arguments = application.arguments(); arguments.value(1) == kDeletionSwitch) {
+            std::printf("%lld\n", memoryToDelete(arguments.value(2), arguments.value(3), arguments.value(4)));
+            return 0;
+        }
         measure();
         return 0;
     } catch (const Failure& failure) {
