@@ -139,8 +139,16 @@ void TimelinePage::cmdSave_Click()
     const FileRequest request = {.proposedPath = joinPath(mContext.run.gProgramFolder, "Time.csv"),
                                  .filter = "csv file|*.csv|All|*.*",
                                  .confirmOverwrite = true};
-    exportFile(mContext.dialogs, this, request,
-               [timeline = mTimeline](const FileChoice&) { return exportBytes(timeline->csvText()); });
+    const quint64 generation = mShown.generation();
+    try {
+        exportFile(mContext.dialogs, this, request, [&, timeline = mTimeline](const FileChoice&) {
+            // Save As may have been open when the file was changed: nothing read of the file before is written.
+            mContext.services.database.connection(generation);
+            return exportBytes(timeline->csvText());
+        });
+    } catch (const DatabaseReplaced&) {
+        listSerials(Text::ReplacedTimelineNotExported);
+    }
 }
 
 void TimelinePage::showTimeline(Timeline timeline)

@@ -365,16 +365,17 @@ TEST_F(TimelinePageTest, AReplacedFileGetsItsOwnListOfSerialNumbers)
 }
 
 // Under a window that is not its own, such as the box that told the change before, the page says nothing of the next
-// change: it tells it once a serial number is chosen again, or Export is pressed, which then writes nothing.
-TEST_F(TimelinePageTest, AChangeWhileAnotherWindowIsOverThePageIsToldByTheNextCommand)
+// change and keeps its list; as soon as the window closes it lists the serial numbers again and says it once. Export
+// then writes the new file's time line.
+TEST_F(TimelinePageTest, AChangeWhileAnotherWindowIsOverThePageIsToldAsSoonAsTheWindowCloses)
 {
     storeEveryKind();
     open();
     ASSERT_EQ(serials->count(), 2);
     const QString copy = path("copy.mdb");
     const QString exported = path("out.csv");
-    for (const bool exporting : {false, true}) {
-        SCOPED_TRACE(exporting ? "Export" : "a serial number chosen");
+    for (int change = 0; change < 2; ++change) {
+        SCOPED_TRACE(change);
         dialogs.messages.clear();
         ASSERT_TRUE(QFile::copy(services.database.path(), copy));
         openLogDatabase(copy).execute("DELETE FROM Power_Event WHERE rowid = (SELECT MIN(rowid) FROM Power_Event)");
@@ -385,19 +386,19 @@ TEST_F(TimelinePageTest, AChangeWhileAnotherWindowIsOverThePageIsToldByTheNextCo
             EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != before; }, kPatienceMs));
             QCoreApplication::processEvents();
             EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
+            EXPECT_EQ(serials->count(), 2);
             over.reject();
         });
         over.exec();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kPatienceMs));
+        QCoreApplication::processEvents();
+        EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The list was read again from the new file.")));
         removeFile(copy);
-        if (exporting) {
-            exportTo(exported);
-            EXPECT_FALSE(QFileInfo::exists(exported));
-            EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText("The list was read again from the new file.")));
-        } else {
-            QTest::keyClick(serials, serials->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
-            EXPECT_THAT(dialogs.messageTexts(),
-                        ElementsAre(HasText("so the time line of the serial number chosen was not shown")));
-        }
+        exportTo(exported);
+        Database now = services.database.freshConnection();
+        EXPECT_EQ(QString::fromUtf8(readFile(exported)), Timeline(now, serials->currentText()).csvText());
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+        removeFile(exported);
     }
 }
 

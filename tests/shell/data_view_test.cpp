@@ -225,8 +225,8 @@ TEST_F(DataViewInWindow, OneChangeIsToldOnceInTheViewWhereTheUserIs)
 }
 
 // Found changed while the password for a deletion is asked for: once the password is accepted, the deletion is refused
-// at once, without the question about what was chosen in the file before, and says why once. The page in view waits
-// for the deletion to say it.
+// at once, without the question about what was chosen in the file before, and says why once: a file taken away as
+// gone. The page in view waits for the deletion to say it.
 TEST_F(DataViewInWindow, AChangeWhileTheDeletionPasswordIsAskedForRefusesTheDeletionBeforeItsQuestion)
 {
     sample::writeSampleData(run, services);
@@ -266,28 +266,38 @@ TEST_F(DataViewInWindow, AChangeWhileTheDeletionPasswordIsAskedForRefusesTheDele
          "mnuHistDel"},
     };
     int changes = 0;
-    for (const auto& deletion : deletions) {
-        SCOPED_TRACE(deletion.name);
-        open();
-        deletion.chooseRow();
-        const QString backup = changedCopy(logDatabase.path(), path(QString("backup%1.mdb").arg(++changes)));
-        whenModal([&](QWidget* dialog) {
-            const quint64 generation = services.database.generation();
-            writeOverInPlace(logDatabase.path(), backup);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != generation; }, kPatienceMs));
-            // Its notice reaches the pages while the dialog is still open.
+    for (const bool removed : {false, true}) {
+        for (const auto& deletion : deletions) {
+            SCOPED_TRACE(QString("%1, %2").arg(deletion.name, removed ? "removed" : "copied over").toStdString());
+            open();
+            deletion.chooseRow();
+            const QString backup = changedCopy(logDatabase.path(), path(QString("backup%1.mdb").arg(++changes)));
+            const QString away = path("away.mdb");
+            whenModal([&](QWidget* dialog) {
+                const quint64 generation = services.database.generation();
+                if (removed)
+                    renameFile(logDatabase.path(), away);
+                else
+                    writeOverInPlace(logDatabase.path(), backup);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return services.database.generation() != generation; }, kPatienceMs));
+                // Its notice reaches the pages while the dialog is still open.
+                QCoreApplication::processEvents();
+                QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
+                click(dialog->findChild<QWidget*>("cmdPass0"));
+            });
+            dialogs.messages.clear();
+            // No answer is queued: a question would fail the test.
+            find<QAction>(deletion.deleteItem)->trigger();
             QCoreApplication::processEvents();
-            QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "mxw");
-            click(dialog->findChild<QWidget*>("cmdPass0"));
-        });
-        dialogs.messages.clear();
-        // No answer is queued: a question would fail the test.
-        find<QAction>(deletion.deleteItem)->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()),
-                                                                                HasText("so nothing was deleted"))));
-        EXPECT_EQ(rowCount("Log_head"), logs);
-        EXPECT_EQ(rowCount("cLatestHist"), calibrations);
+            EXPECT_THAT(
+                dialogs.messageTexts(),
+                testing::ElementsAre(testing::AllOf(
+                    HasText(logDatabase.path()), HasText(removed ? "is no longer there" : "so nothing was deleted"))));
+            if (removed)
+                renameFile(away, logDatabase.path());
+            EXPECT_EQ(rowCount("Log_head"), logs);
+            EXPECT_EQ(rowCount("cLatestHist"), calibrations);
+        }
     }
 }
 

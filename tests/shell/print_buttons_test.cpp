@@ -38,18 +38,47 @@ struct PrintButtons : MainWindowTest {
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
 
-    /// A copy of the log database that differs from it in a row that no view shows, and the ways to put it there.
-    void changeFile(bool renamed)
+    enum class Change { RenamedOver, CopiedOver, Removed };
+    static constexpr Change kChanges[] = {Change::RenamedOver, Change::CopiedOver, Change::Removed};
+    static const char* nameOf(Change change)
+    {
+        return change == Change::RenamedOver  ? "renamed over"
+               : change == Change::CopiedOver ? "copied over"
+                                              : "removed";
+    }
+    /// What the user is told of the change, as the command refuses to go on.
+    static QString wordsOf(Change change, const QString& refusal)
+    {
+        return change == Change::Removed ? "is no longer there" : refusal;
+    }
+
+    /// A copy of the log database that differs from it in a row that no view shows, and the ways to put it there; or
+    /// the file taken away.
+    void changeFile(Change change)
     {
         const QString copy = path("copy.mdb");
         EXPECT_TRUE(QFile::copy(logDatabase.path(), copy));
+        if (change == Change::Removed) {
+            removeFile(logDatabase.path());
+            return;
+        }
         openLogDatabase(copy).execute("UPDATE cLatestHist SET StationID = 'copied'");
-        if (renamed) {
+        if (change == Change::RenamedOver) {
             EXPECT_EQ(std::rename(QFile::encodeName(copy), QFile::encodeName(logDatabase.path())), 0);
         } else {
             writeOverInPlace(logDatabase.path(), copy);
             removeFile(copy);
         }
+    }
+
+    /// After a removal, the file put back, and read again (and told) by the Data page.
+    void putBackAfter(Change change)
+    {
+        if (change != Change::Removed)
+            return;
+        EXPECT_EQ(std::rename(QFile::encodeName(path("copy.mdb")), QFile::encodeName(logDatabase.path())), 0);
+        choose(MainMenu::Data);
+        QCoreApplication::processEvents();
     }
 
     /// The log opened on the Data View page from the Data page, as a click on View Data opens it.
@@ -86,8 +115,9 @@ struct PrintButtons : MainWindowTest {
 
 enum class PrintPath { CalibrationHistory, IntervalTable, IntervalGraph, AlarmTable, AlarmGraph, Window, Latest };
 
-// The file is renamed over or copied over while the printer list is open, and OK is pressed: every Print button
-// prints nothing of what it read of the file before, and says once that the report was not printed.
+// The file is renamed over, copied over or taken away while the printer list is open, and OK is pressed: every Print
+// button prints nothing of what it read of the file before, and says once that the report was not printed, or that the
+// file is gone.
 TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChosen)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run, services);
@@ -101,12 +131,12 @@ TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChose
         {"alarm trend, graph", PrintPath::AlarmGraph},          {"Data View window", PrintPath::Window},
         {"Last Calibration page", PrintPath::Latest},
     };
-    for (const bool renamed : {true, false}) {
+    for (const Change change : kChanges) {
         for (const auto& [name, printPath] : cases) {
-            SCOPED_TRACE(QString("%1, %2").arg(name, renamed ? "renamed over" : "copied over").toStdString());
+            SCOPED_TRACE(QString("%1, %2").arg(name, nameOf(change)).toStdString());
             dialogs.messages.clear();
             const auto changeAndPrint = [&](QWidget* dialog) {
-                changeFile(renamed);
+                changeFile(change);
                 auto* list = dialog->findChild<QComboBox*>("cmbList");
                 list->setCurrentIndex(list->findText("PDF"));
                 click(dialog->findChild<QPushButton*>("cmdOK"));
@@ -145,24 +175,26 @@ TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChose
             }
             QCoreApplication::processEvents();
             EXPECT_THAT(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files), testing::IsEmpty());
-            EXPECT_THAT(dialogs.messageTexts(),
-                        testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()), HasText(words))));
+            EXPECT_THAT(dialogs.messageTexts(), testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()),
+                                                                                    HasText(wordsOf(change, words)))));
+            putBackAfter(change);
         }
     }
 }
 
-// The file is changed while Save As is open: Export writes nothing of what it read of the file before, and says why.
+// The file is changed or taken away while Save As is open: Export writes nothing of what it read of the file before,
+// and says why, once; never that the file gone is one that could not be written.
 TEST_F(PrintButtons, NoExportWritesALogOfAFileChangedWhileTheFileIsChosen)
 {
     const sample::SampleLogs logs = sample::writeSampleData(run, services);
     open();
     const QString exported = path("exported.csv");
-    for (const bool renamed : {true, false}) {
+    for (const Change change : kChanges) {
         for (const char* where : {"table", "graph", "window"}) {
-            SCOPED_TRACE(QString("%1, %2").arg(where, renamed ? "renamed over" : "copied over").toStdString());
+            SCOPED_TRACE(QString("%1, %2").arg(where, nameOf(change)).toStdString());
             dialogs.messages.clear();
             dialogs.files = {FileChoice{exported, 1}};
-            dialogs.whileChoosingFile = [&] { changeFile(renamed); };
+            dialogs.whileChoosingFile = [&] { changeFile(change); };
             if (QString(where) == "window") {
                 inTrendWindow(logs, [&](const BrowseControls& window) { click(window.exportButton); });
             } else {
@@ -174,8 +206,9 @@ TEST_F(PrintButtons, NoExportWritesALogOfAFileChangedWhileTheFileIsChosen)
             QCoreApplication::processEvents();
             EXPECT_FALSE(QFileInfo::exists(exported));
             EXPECT_THAT(dialogs.messageTexts(),
-                        testing::ElementsAre(
-                            testing::AllOf(HasText(logDatabase.path()), HasText("so the file was not written"))));
+                        testing::ElementsAre(testing::AllOf(HasText(logDatabase.path()),
+                                                            HasText(wordsOf(change, "so the file was not written")))));
+            putBackAfter(change);
         }
     }
 }
