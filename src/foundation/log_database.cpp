@@ -7,20 +7,31 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <vector>
 
 namespace kt410 {
 
 namespace {
-// Numbers the connections of the whole process, so that a key read through one connection never matches another's:
-// neither one that the same log database opens after a close() or a change of the file, nor another log database's.
+// Numbers the generations of the whole process, so that a key read under one never matches another's: neither one
+// that the same log database starts after a close() or a change of the file, nor another log database's.
 std::atomic<quint64> gConnectionsOpened{0};
+
+/// Another program holds a lock on the file, which goes when that program lets it go.
+bool heldElsewhere(const Failure& failure)
+{
+    const std::optional<SystemCause>& cause = failure.systemCause();
+    return cause && cause->source == SystemCause::Source::Sqlite && (cause->code & 0xff) == SQLITE_BUSY;
+}
 } // namespace
 
 /// On the heap, so that the header need not show it.
 struct LogDatabase::State {
     QString path;
+    /// Why it is unavailable; while it is available, what to do about the lock that open() found on the file, until
+    /// a connection opens.
     QString cause;
     std::shared_ptr<Database> connection;
     /// Of the file that the connection opened; none when another took its name while it was opened.
@@ -76,8 +87,17 @@ struct LogDatabase::State {
         // A caller that still holds the old connection keeps it until it is done, but it writes nothing more.
         if (connection && changedOutside(*now))
             fileChanged();
-        if (!connection)
-            open(*now);
+        if (!connection) {
+            try {
+                open(*now);
+            } catch (const Failure& failure) {
+                // Until the lock that open() met has gone, its words say what to do.
+                if (!cause.isEmpty() && heldElsewhere(failure))
+                    throw Failure(cause, failure);
+                throw;
+            }
+            cause.clear();
+        }
         return connection;
     }
 
@@ -276,7 +296,13 @@ void LogDatabase::open(const QString& path)
     mState->path = path;
     try {
         connection();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        // A lock goes when the program that holds it lets it go. The path stays, so that the next use opens the file
+        // then, as one found after a change, and says until then what to do.
+        if (heldElsewhere(failure)) {
+            mState->cause = GetResString(Text::DatabaseHeldElsewhere, path);
+            throw Failure(mState->cause, failure);
+        }
         close();
         throw;
     }

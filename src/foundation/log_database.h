@@ -47,7 +47,9 @@ public:
     ~LogDatabase();
 
     /// Closes whatever was open, then opens the log database at `path` and checks its tables. Throws Failure as
-    /// openLogDatabase does, and is then unavailable.
+    /// openLogDatabase does, and is then unavailable; but a file that another program holds locked stays the
+    /// database, which the next use opens as one newly found once the lock has gone: until then each use throws what
+    /// this threw, which says what to do.
     void open(const QString& path);
     /// Closes the connection; unavailable from now on, for `cause` when one is given. A connection still held writes
     /// nothing more, and no key read before is taken by the connection of a later open().

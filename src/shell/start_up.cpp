@@ -42,7 +42,8 @@ ProgramFiles::ProgramFiles(Settings& settings, RunState& run, LogDatabase& datab
     : mSettings(settings), mRun(run), mDatabase(database)
 {
     mSettingsRead = attempt(Text::SettingsUnreadable, [&] { LoadSettings(settings, run.gProgramFolder); });
-    if (!attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); }))
+    // One that another program holds locked is the run's all the same: its next use opens it.
+    if (!attempt(Text::DatabaseUnusable, [this] { OpenDatabase(); }) && !mDatabase.available())
         mDatabase.close(mProblems.last());
     attempt(Text::SerialLogKept, [this] { putSerialLogAway(); });
 }
@@ -91,7 +92,14 @@ void ProgramFiles::OpenDatabase()
     const QString databasePath = joinPath(folder, kDatabaseFileName);
     writingOwnFiles([&] { makeFolder(trendFolder); });
     CreateLogDatabase(databasePath);
-    mDatabase.open(databasePath);
+    try {
+        mDatabase.open(databasePath);
+    } catch (const Failure&) {
+        // Held locked by another program, it is opened at its next use, and stores its trends there too.
+        if (mDatabase.available())
+            mRun.gTrendFolder = trendFolder;
+        throw;
+    }
     mRun.gTrendFolder = trendFolder;
 }
 

@@ -20,7 +20,8 @@ class ProgramFiles {
 public:
     /// Reads the settings, locks the database, makes it if it is missing, opens it as `database`, and puts the last
     /// serial log away. Throws DatabaseInUse; with any other problem the program goes on, and `database` is
-    /// unavailable for it. `database` is the run's, and must outlive the files.
+    /// unavailable for it, but for a lock that another program holds on it (LogDatabase::open()). `database` is the
+    /// run's, and must outlive the files.
     ProgramFiles(Settings& settings, RunState& run, LogDatabase& database);
     /// Without close() this is an immediate end: nothing is saved, and the lock file stays behind, unheld.
     ~ProgramFiles();

@@ -252,6 +252,28 @@ TEST(LogDatabaseTest, ClosedAndOpenedAgainItKeepsItsNoticesAndRefusesWhatWasHand
     EXPECT_THROW(held->execute("DELETE FROM Log_head"), DatabaseReplaced);
 }
 
+// Another program's lock goes when that program lets it go: until then each use says what to do, and then the file is
+// opened as one newly found, which takes no key of before.
+TEST(LogDatabaseTest, AFileThatAnotherProgramHoldsLockedIsOpenedAtTheFirstUseAfterTheLockHasGone)
+{
+    const Workspace workspace;
+    const QString path = workspace.path(kDatabaseFileName);
+    LogDatabase logs(path);
+    const quint64 before = logs.generation();
+    Database holder = openLogDatabase(path);
+    holder.execute("BEGIN EXCLUSIVE");
+    const auto held = failsWith(Text::DatabaseHeldElsewhere);
+    EXPECT_THAT([&] { logs.open(path); }, held);
+    EXPECT_TRUE(logs.available());
+    EXPECT_THAT([&] { logs.connection(); }, held);
+
+    holder.execute("ROLLBACK");
+    EXPECT_THROW(logs.connection(before), DatabaseReplaced);
+    EXPECT_NE(logs.generation(), before);
+    EXPECT_NO_THROW(logs.connection(logs.generation())->insert("Power_Event", {{"SeqNo", 1}}));
+    EXPECT_EQ(openLogDatabase(path).firstRow("SELECT count(*) AS n FROM Power_Event")->integer("n"), 1);
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);

@@ -3,11 +3,14 @@
 #include "foundation/dates.h"
 #include "foundation/memory_image.h"
 #include "link/upload_dialog.h"
+#include "navigator/data_page.h"
 #include "platform/files.h"
 #include "sample_data/image_builder.h"
+#include "sample_data/sample_folder.h"
 #include "shell/log_store.h"
 
 #include <QDir>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -931,6 +934,87 @@ TEST_F(AutomaticRun, DoesNotStartWhileTheUserIsSwitchingItOff)
 
     EXPECT_EQ(simulator.countRequests("IN,R,"), 0);
     EXPECT_TRUE(find("cmdDown0")->isEnabled());
+}
+
+/// Another program holds the log database in an exclusive transaction from before the start until release(). The
+/// sample logs are in it; the instrument's are not.
+struct LockedAtStart : testing::Test, AutomaticRig {
+    LockedAtStart()
+    {
+        settings.gAutoTerminate = run.gDumpListMode = false;
+        logs = sample::writeSampleData(run, services);
+        before = stored();
+        holder.execute("BEGIN EXCLUSIVE");
+    }
+    void release() { holder.execute("ROLLBACK"); }
+
+    /// What the start says of the database, in the language of the moment.
+    QString heldWords() const { return GetResString(Text::DatabaseHeldElsewhere, path(kDatabaseFileName)); }
+    Rows withTheInstruments() const
+    {
+        Rows rows = before;
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] += kEverything[i];
+        return rows;
+    }
+
+    Database holder = database();
+    sample::SampleLogs logs;
+    Rows before = {};
+};
+
+TEST_F(LockedAtStart, SaysWhatToDoUntilTheLockHasGoneAndIsThenOpenedByTheNextCommand)
+{
+    settings.gAutoLoadMode = false;
+    openConnected();
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(heldWords())));
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(heldWords())));
+
+    dialogs.messages.clear();
+    choose(MainMenu::Data);
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(heldWords())));
+
+    release();
+    dialogs.messages.clear();
+    choose(MainMenu::Download);
+    choose(MainMenu::Data);
+    const auto* tree = find<QTreeView>("tvwLog");
+    EXPECT_TRUE(tree->model()->hasChildren(tree->model()->index(0, 0)));
+    // A trend is read from its work file in the trend folder.
+    emit find<DataPage>("fraMenu2")->viewRequested(logs.intervalTrend);
+    EXPECT_TRUE(find("fraMenu3")->isVisible());
+    EXPECT_THAT(dialogs.messageTexts(), IsEmpty());
+
+    choose(MainMenu::Download);
+    press(DownloadCommand::Complete);
+    EXPECT_EQ(stored(), withTheInstruments());
+}
+
+// The automatic run's store fails for the lock, in the words of the start, and the logger keeps its logs; the run of
+// the next connection, once the lock has gone, stores them and clears it.
+TEST_F(LockedAtStart, AnAutomaticRunStoresAndClearsOnlyOnceTheLockHasGone)
+{
+    const ScopedLocale locale("ja_JP");
+    // Each ends its line.
+    const QString complete = GetResString(Text::AutoDownloadComplete).trimmed();
+    const QString failed = GetResString(Text::AutoDownloadFailed).trimmed();
+    const auto runsEnded = [&] { return screenLog().count(complete) + screenLog().count(failed); };
+    open();
+    ASSERT_TRUE(waitFor([&] { return runsEnded() == 1; }));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(heldWords())));
+    const QStringList red = screenLog(LogColor::Red);
+    EXPECT_GE(red.filter(heldWords()).size(), 2) << qPrintable(red.join('\n'));
+    EXPECT_THAT(red, Contains(GetResString(Text::LoggerNotCleared)));
+    EXPECT_THAT(red.filter(GetResString(Text::NoLogDatabase)), IsEmpty());
+    EXPECT_EQ(simulator.instrument.clearCount, 0);
+
+    release();
+    EXPECT_EQ(stored(), before);
+    simulator.instrument.poweredOn = true;
+    ASSERT_TRUE(waitFor([&] { return runsEnded() == 2; }));
+    EXPECT_EQ(stored(), withTheInstruments());
+    EXPECT_EQ(simulator.instrument.clearCount, 1);
+    EXPECT_THAT(screenLog(LogColor::DarkGreen), ElementsAre(complete));
 }
 
 /// Between the store's commit and the clear, at the dump list's first request, the log database is written over by
