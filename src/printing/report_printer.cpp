@@ -205,15 +205,4 @@ void frmPrint::Form_Resize()
     update();
 }
 
-QString GetDueText(DateTime date, int days, DateTime now)
-{
-    if (date <= DateTime() || date.date().year() < 2000)
-        return {};
-    const DateTime due = date.addDays(days);
-    if (due < now || date > now)
-        return GetResString(Text::DueNow);
-    const double remaining = double(now.secsTo(due)) / DateTime::kSecondsPerDay;
-    return GetResString(Text::DueRemaining, QString::number(std::nearbyint(remaining)));
-}
-
 } // namespace kt410
