@@ -110,8 +110,7 @@ PrintOutcome frmPrint::printRun(const PrintRequest& request, const GraphModel& g
     if (!chosen)
         return PrintOutcome::NotChosen;
     // The list is gone from the screen before the report is made, which may take a while, under the hourglass.
-    if (asker)
-        asker->window()->repaint();
+    showWindowsAgain();
     const OverridePointer hourglass;
 
     // The file may have been changed while the list was open: nothing that the view read of it before is printed.
