@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -58,6 +59,19 @@ QColor readableOn(const QColor& background)
 {
     constexpr int kDarkestForBlack = 80;
     return qGray(background.rgb()) >= kDarkestForBlack ? Qt::black : Qt::white;
+}
+
+void showWindowsAgain()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QBackingStore* const picture = window->isVisible() ? window->backingStore() : nullptr;
+        if (!picture || !window->windowHandle())
+            continue;
+        // A repaint draws what waits to be drawn, but puts on the screen only what it drew, which leaves out the
+        // children that draw all of themselves, such as the tables; the whole picture goes to the screen after it.
+        window->repaint();
+        picture->flush(QRegion(window->rect()), window->windowHandle());
+    }
 }
 
 OverridePointer::OverridePointer(Qt::CursorShape shape)

@@ -25,6 +25,12 @@ double widthForCharacters(const QLabel* label, int characters);
 /// Black or white, whichever reads better on `background`.
 QColor readableOn(const QColor& background);
 
+/// Puts each window of the program back on the screen at once, as it is drawn now. On a display without a
+/// compositor, what a window just closed had covered is drawn again only when the program next waits for events, so a
+/// long command right after it would leave the closed window's picture on the screen until the command ends. Handles
+/// no event: no other command can start meanwhile.
+void showWindowsAgain();
+
 /// The mouse pointer of the whole program, for as long as the object lives.
 class OverridePointer {
 public:

@@ -35,6 +35,11 @@ QColor dueStateColor(CalDueState state)
     return {};
 }
 
+QString dueText(CalDueState state, qint64 daysLeft)
+{
+    return state == CalDueState::Overdue ? GetResString(Text::DueNow) : GetResString(Text::DueRemaining, daysLeft);
+}
+
 QString GetDateText(DateTime date)
 {
     return isPresent(date) ? generalDate(date) : QString();
@@ -59,11 +64,7 @@ QColor DueRules::GetDueColor(DateTime date, int interval, bool enabled) const
 
 QString DueRules::GetDueText(DateTime date, int interval) const
 {
-    if (!isPresent(date))
-        return {};
-    if (cautiousState(*this, date, interval) == CalDueState::Overdue)
-        return GetResString(Text::DueNow);
-    return GetResString(Text::DueRemaining, daysLeft(date, interval));
+    return isPresent(date) ? dueText(cautiousState(*this, date, interval), daysLeft(date, interval)) : QString();
 }
 
 } // namespace kt410

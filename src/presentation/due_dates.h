@@ -11,6 +11,9 @@ enum class CalDueState { NotDue, DueSoon, Overdue };
 /// Orange for due soon, red for overdue, else invalid: the cell's ordinary colour.
 QColor dueStateColor(CalDueState state);
 
+/// "Now" for what is overdue, else "Remaining 12 Day" with the days left.
+QString dueText(CalDueState state, qint64 daysLeft);
+
 /// "General Date"; empty for a date before 2000, which is what an instrument that was never calibrated reports.
 QString GetDateText(DateTime date);
 

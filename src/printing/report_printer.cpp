@@ -110,8 +110,7 @@ PrintOutcome frmPrint::printRun(const PrintRequest& request, const GraphModel& g
     if (!chosen)
         return PrintOutcome::NotChosen;
     // The list is gone from the screen before the report is made, which may take a while, under the hourglass.
-    if (asker)
-        asker->window()->repaint();
+    showWindowsAgain();
     const OverridePointer hourglass;
 
     // The file may have been changed while the list was open: nothing that the view read of it before is printed.
@@ -203,17 +202,6 @@ void frmPrint::Form_Resize()
         mContext.dialogs.error(this, GetResString(Text::PreviewNotDrawn, causeOf(error)));
     }
     update();
-}
-
-QString GetDueText(DateTime date, int days, DateTime now)
-{
-    if (date <= DateTime() || date.date().year() < 2000)
-        return {};
-    const DateTime due = date.addDays(days);
-    if (due < now || date > now)
-        return GetResString(Text::DueNow);
-    const double remaining = double(now.secsTo(due)) / DateTime::kSecondsPerDay;
-    return GetResString(Text::DueRemaining, QString::number(std::nearbyint(remaining)));
 }
 
 } // namespace kt410

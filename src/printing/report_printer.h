@@ -52,8 +52,4 @@ private:
     bool mPreviewIdle = true;
 };
 
-/// "Now" for a date whose due day has passed or that lies ahead, "Remaining ~1 Day" from a date this century, and
-/// nothing for any other.
-QString GetDueText(DateTime date, int days, DateTime now);
-
 } // namespace kt410

@@ -238,9 +238,7 @@ void InstrumentPage::writeCalibrationRow(CellTable& table, const clsInstrument& 
 
     const qint64 days = rules.daysLeft(date, instrument.CalLimit());
     const CalDueState state = rules.CheckCalDue(date, instrument.CalLimit());
-    table.at(row, DueColumn) = {.text = state == CalDueState::Overdue   ? GetResString(Text::DueNow)
-                                        : state == CalDueState::DueSoon ? GetResString(Text::DueRemaining, days)
-                                                                        : QString::number(days),
+    table.at(row, DueColumn) = {.text = state == CalDueState::NotDue ? QString::number(days) : dueText(state, days),
                                 .back = dueStateColor(state)};
 }
 

@@ -29,6 +29,7 @@ TEST(DueRules, JudgeADateByItsIntervalAndTheThreshold)
         {"a long interval", "2024-03-31 12:00:00", 40000, 5, NotDue, none, "Remaining 40000 Day"},
         {"never set", "1899-12-30 00:00:00", 30, 0, Overdue, none, ""},
         {"before 2000", "1999-12-31 23:59:59", 30, 0, Overdue, none, ""},
+        {"before 2000, due later", "1999-12-31 23:59:59", 10000, 0, NotDue, none, ""},
         {"the first date that counts", "2000-01-01 00:00:00", 30, 0, Overdue, red, "Now"},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace kt410 {
@@ -135,10 +137,12 @@ TEST_F(PrintTest, PrintsTheLatestTablesInLandscape)
 }
 
 /// The latest calibrations, which note, as the report reads their first cell, the pointer and whether the printer list
-/// is still shown.
+/// is still shown, and do there what they are given.
 class WatchedTable : public CellTable {
 public:
-    WatchedTable() : CellTable(QStringList{"No.", "SerialNo", "UserID", "StationID", "CH4", "Last Download"})
+    explicit WatchedTable(std::function<void()> atFirstRead = {})
+        : CellTable(QStringList{"No.", "SerialNo", "UserID", "StationID", "CH4", "Last Download"}),
+          mAtFirstRead(std::move(atFirstRead))
     {
         addRow({"1", "410A0001", "SMITH", "PLANT-1", "3/5/2024 9:00:00 AM", "3/5/2024 9:10:00 AM"});
     }
@@ -157,9 +161,14 @@ protected:
             listShown = std::ranges::any_of(windows, [](const QWidget* window) {
                 return qobject_cast<const frmSetPrinter*>(window) && window->isVisible();
             });
+            if (mAtFirstRead)
+                mAtFirstRead();
         }
         return CellTable::makeCell(row, col);
     }
+
+private:
+    std::function<void()> mAtFirstRead;
 };
 
 // The report can take a while: the printer list is gone by then, and the hourglass shows until the printing ends.
@@ -171,6 +180,73 @@ TEST_F(PrintTest, ThePrinterListIsGoneAndTheHourglassShowsWhileTheReportIsMade)
     EXPECT_FALSE(table->listShown);
     EXPECT_EQ(table->pointer, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+/// The screen within `area`, as the display shows it, other programs' windows included.
+QImage screenAt(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+/// How many of the screen's points within `area` are not of the colour.
+qsizetype pointsNotOf(const QColor& colour, const QRect& area)
+{
+    const QImage screen = screenAt(area);
+    qsizetype count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            count += screen.pixelColor(x, y).rgb() != colour.rgb();
+    }
+    return count;
+}
+
+void keepPicture(const QRect& area, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KT410_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(QDir().mkpath(folder) && screenAt(area).save(QDir(folder).filePath(name + ".png")));
+    }
+}
+
+// On an X display without a compositor, the windows beneath the printer list draw again what it covered only when
+// asked to. The list must be gone from the screen, not only unmapped, while the report is made; under it here is a
+// window covered by a child that draws all of itself, as the tables of the Data View page are. Run on a virtual
+// display of its own by the test "PrintTest.OnAVirtualDisplay".
+TEST_F(PrintTest, ThePrinterListIsGoneFromTheScreenWhileTheReportIsMade)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X display";
+    const QColor colour(32, 160, 96);
+    QWidget page;
+    auto* cover = new QWidget(&page);
+    cover->setAutoFillBackground(true);
+    QPalette palette = cover->palette();
+    palette.setColor(QPalette::Window, colour);
+    cover->setPalette(palette);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    page.setGeometry(screen);
+    cover->setGeometry(QRect(QPoint(), screen.size()));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pointsNotOf(colour, screen) == 0; }, kPatienceMs));
+
+    frmPrint printer(context, &page);
+    QRect list;
+    whenChoosing([&](QWidget* dialog) {
+        list = dialog->frameGeometry();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return pointsNotOf(colour, list) == list.width() * list.height(); }, kPatienceMs))
+            << "the list was never shown";
+        keepPicture(list.adjusted(-40, -40, 40, 40), "printer_list_shown");
+        choosePdf(dialog);
+    });
+    qsizetype leftOver = -1;
+    const auto table = std::make_shared<WatchedTable>([&] {
+        leftOver = pointsNotOf(colour, list);
+        keepPicture(list.adjusted(-40, -40, 40, 40), "printer_list_gone");
+    });
+    EXPECT_EQ(printer.GoPrinter({.DataType = LogKind::LastCalibration, .table = table}), PrintOutcome::Printed);
+    ASSERT_TRUE(table->read);
+    EXPECT_EQ(leftOver, 0) << "of the list's " << list.width() * list.height() << " points";
 }
 
 // Only OK prints; the title bar's close button, Escape and Cancel are all Cancel.

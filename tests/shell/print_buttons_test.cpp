@@ -113,7 +113,16 @@ struct PrintButtons : MainWindowTest {
     int printed = 0;
 };
 
-enum class PrintPath { CalibrationHistory, IntervalTable, IntervalGraph, AlarmTable, AlarmGraph, Window, Latest };
+enum class PrintPath {
+    CalibrationHistory,
+    EventList,
+    IntervalTable,
+    IntervalGraph,
+    AlarmTable,
+    AlarmGraph,
+    Window,
+    Latest
+};
 
 // The file is renamed over, copied over or taken away while the printer list is open, and OK is pressed: every Print
 // button prints nothing of what it read of the file before, and says once that the report was not printed, or that the
@@ -126,9 +135,13 @@ TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChose
         const char* name;
         PrintPath path;
     } cases[] = {
-        {"calibration history", PrintPath::CalibrationHistory}, {"interval trend, table", PrintPath::IntervalTable},
-        {"interval trend, graph", PrintPath::IntervalGraph},    {"alarm trend, table", PrintPath::AlarmTable},
-        {"alarm trend, graph", PrintPath::AlarmGraph},          {"Data View window", PrintPath::Window},
+        {"calibration history", PrintPath::CalibrationHistory},
+        {"power events", PrintPath::EventList},
+        {"interval trend, table", PrintPath::IntervalTable},
+        {"interval trend, graph", PrintPath::IntervalGraph},
+        {"alarm trend, table", PrintPath::AlarmTable},
+        {"alarm trend, graph", PrintPath::AlarmGraph},
+        {"Data View window", PrintPath::Window},
         {"Last Calibration page", PrintPath::Latest},
     };
     for (const Change change : kChanges) {
@@ -141,15 +154,18 @@ TEST_F(PrintButtons, NoPrintButtonPrintsALogOfAFileChangedWhileThePrinterIsChose
                 list->setCurrentIndex(list->findText("PDF"));
                 click(dialog->findChild<QPushButton*>("cmdOK"));
             };
-            QString words = "so the report was not printed: the log shown was one of the file before";
+            QString words =
+                "so the report was not printed: the log shown was one of the file before. It is no longer shown.";
             switch (printPath) {
             case PrintPath::CalibrationHistory:
+            case PrintPath::EventList:
             case PrintPath::IntervalTable:
             case PrintPath::IntervalGraph:
             case PrintPath::AlarmTable:
             case PrintPath::AlarmGraph: {
                 const bool alarm = printPath == PrintPath::AlarmTable || printPath == PrintPath::AlarmGraph;
                 const LogRef log = printPath == PrintPath::CalibrationHistory ? logs.calibrations
+                                   : printPath == PrintPath::EventList        ? logs.powerEvents
                                    : alarm                                    ? logs.alarmTrend
                                                                               : logs.intervalTrend;
                 const BrowseControls ui =
@@ -237,38 +253,6 @@ TEST_F(PrintButtons, ThePrintButtonsOfTheDataViewsAndTheLatestCalibrationsPrintT
     choose(MainMenu::LastCalibration);
     EXPECT_THAT(printWith(find("cmdLastCal")), HasText("(Last Calibration)"));
     EXPECT_THAT(dialogs.messageTexts(), testing::IsEmpty());
-}
-
-// Found replaced while the printer is being chosen: the log that the report would read is one of the file before.
-TEST_F(PrintButtons, ALogOfAFileReplacedWhileThePrinterIsChosenIsNotPrintedAndIsDropped)
-{
-    const sample::SampleLogs logs = sample::writeSampleData(run, services);
-    const QString backup = path("backup.mdb");
-    ASSERT_TRUE(QFile::copy(logDatabase.path(), backup));
-    openLogDatabase(backup).execute("UPDATE cLatestHist SET StationID = 'copied'");
-    open();
-    choose(MainMenu::Data);
-    // With the generation that the Data page gives the logs that it lists.
-    LogRef log = logs.powerEvents;
-    log.generation = services.database.generation();
-    emit find<DataPage>("fraMenu2")->viewRequested(log);
-    auto* page = find<BrowsePage>("fraMenu3");
-    whenModal([&](QWidget* dialog) {
-        writeOverInPlace(logDatabase.path(), backup);
-        auto* list = dialog->findChild<QComboBox*>("cmbList");
-        list->setCurrentIndex(list->findText("PDF"));
-        click(dialog->findChild<QPushButton*>("cmdOK"));
-    });
-    click(BrowseControls(page).printButton);
-    EXPECT_THAT(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files), testing::IsEmpty());
-    EXPECT_EQ(page->title(), "Data View");
-    screenshot(window.get(), QString("data_view_replaced_%1").arg(QLocale().name()));
-    QCoreApplication::processEvents();
-    EXPECT_THAT(dialogs.messageTexts(),
-                testing::ElementsAre(
-                    "The log database " + logDatabase.path() +
-                    " was changed by another program while this one ran, so the report was not printed: the log "
-                    "shown was one of the file before. It is no longer shown."));
 }
 
 } // namespace

@@ -12,7 +12,9 @@ int main(int argc, char** argv)
     const QTemporaryDir configFolder;
     qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test that must see what a display shows runs again on a virtual X display, whose platform this names.
+    const QByteArray platform = qgetenv("KT410_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     for (const char* name : {"KT410_PORT", "KT410_IRDA_PORT", "KT410_PDF_PRINTER", "QT_QPA_PLATFORMTHEME"})
         qunsetenv(name);
     QLocale::setDefault(QLocale("en_US"));
