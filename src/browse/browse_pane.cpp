@@ -29,11 +29,7 @@ BrowsePane::BrowsePane(const AppContext& context, BrowseStyle style, QWidget* pa
       // What is shown stays true to the file that it was read from, but its keys must not reach another. Out of view
       // the pane says nothing: it is opened again only on a log chosen anew, by a view that says it.
       mShown(
-          context.services.database, this,
-          [this] {
-              if (mShown.replaced())
-                  showNothing();
-          },
+          context.services.database, this, [this] { showNothing(); },
           warningBoxTelling(this, context, GetResString(Text::DataView), Text::LogDropped)),
       mStyle(std::move(style)), mViews(new QButtonGroup(this))
 {

@@ -33,9 +33,9 @@ public:
         /// window that was over it has closed. That lasts for as long as the caller keeps what it returns.
         std::function<std::shared_ptr<const void>(std::function<void()> look)> whenBackInView;
     };
-    /// Runs `drop` on `receiver` as whenReplaced() does, and again whenever the view is back in view and the file has
-    /// changed since it read it, for as long as this lives; the view drops there what it held of the file before,
-    /// and reads the file again if it is in view. Told then, if the view is in view.
+    /// Runs `drop` on `receiver` when the view holds what it read of a file changed since: as whenReplaced() tells a
+    /// change, and again whenever the view is back in view, for as long as this lives. The view drops there what it
+    /// held of the file before, and reads the file again if it is in view. Told then, if the view is in view.
     Shown(LogDatabase& database, QObject* receiver, Notice drop, Telling telling);
     /// Its notices refer to it: it stays where it was made.
     Shown(const Shown&) = delete;

@@ -153,8 +153,6 @@ void LatestPane::endCommand(Text why, bool changed)
 
 void LatestPane::dropReplacedRows()
 {
-    if (!mShown.replaced())
-        return;
     // A pane out of view is filled again when its page is opened.
     if (isVisible())
         emit changedWhileShown();

@@ -112,10 +112,8 @@ void TimelinePage::cmbSerial_Click()
 
 void TimelinePage::dropReplacedSerials()
 {
-    if (!mShown.replaced())
-        return;
     // A page out of view lists the serial numbers again, and says why, when it is opened; one under a window that
-    // is not its own (such as the box that told the change before) when a serial number is next chosen.
+    // is not its own (such as the box that told the change before) keeps its list until that window closes.
     if (isInView(this)) {
         LoadSerialCombo();
     } else if (!isVisible()) {

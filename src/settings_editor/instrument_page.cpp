@@ -92,7 +92,7 @@ InstrumentPage::InstrumentPage(AppContext context, InstrumentSession& session, Q
       mShown(
           context.services.database, this,
           [this] {
-              if (mMode == Mode::Sample && mShown.replaced())
+              if (mMode == Mode::Sample)
                   DispInstrument();
           },
           warningBoxTelling(this, context, GetResString(Text::MenuInstrumentInfo), Text::InstrumentDropped)),
