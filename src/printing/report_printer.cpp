@@ -6,6 +6,7 @@
 #include "foundation/log_database.h"
 #include "foundation/texts.h"
 #include "platform/failure.h"
+#include "presentation/due_dates.h"
 #include "presentation/trend_loader.h"
 #include "printing/printer_dialog.h"
 #include "printing/report_kinds.h"
@@ -202,6 +203,11 @@ void frmPrint::Form_Resize()
         mContext.dialogs.error(this, GetResString(Text::PreviewNotDrawn, causeOf(error)));
     }
     update();
+}
+
+QString GetDueText(DateTime date, int days, DateTime now)
+{
+    return DueRules{.now = now}.GetDueText(date, days);
 }
 
 } // namespace kt410

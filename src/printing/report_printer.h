@@ -52,4 +52,8 @@ private:
     bool mPreviewIdle = true;
 };
 
+/// The report window's own due text, which nothing calls: "Now" for a date whose due day has passed or that lies
+/// ahead, "Remaining ~1 Day" from a date this century, and nothing for any other, as the latest tables word it.
+QString GetDueText(DateTime date, int days, DateTime now);
+
 } // namespace kt410

@@ -132,5 +132,28 @@ TEST_F(PrintTest, ThePreviewsPrintButtonPrintsItsReport)
     EXPECT_THAT(PrintedDocument::read(documents()[0]).text(), HasText("(Power Event)"));
 }
 
+// The report window's own due text, which nothing calls, words a date as the latest tables do.
+TEST(DueText, SaysWhenADateIsDue)
+{
+    const DateTime now = at(2024, 3, 5, 12);
+    struct Case {
+        DateTime date;
+        int days;
+        QString text;
+    };
+    const Case cases[] = {
+        {DateTime(), 10, ""},
+        {at(1999, 12, 31), 10000, ""},
+        {now.addDays(1), 10, "Now"},
+        {now.addDays(-11), 10, "Now"},
+        {now, 0, "Remaining 0 Day"},
+        {now, 7, "Remaining 7 Day"},
+        {now.addSecs(-DateTime::kSecondsPerDay / 2), 3, "Remaining 2 Day"},
+        {now.addSecs(-DateTime::kSecondsPerDay / 2), 4, "Remaining 4 Day"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(GetDueText(test.date, test.days, now), test.text) << test.date.storageText().toStdString();
+}
+
 } // namespace
 } // namespace kt410
