@@ -91,7 +91,10 @@ void LogDatabase::Shown::lookAgain()
 
 void LogDatabase::Shown::tellIfInView()
 {
-    if (untold() && mTelling.inView())
+    // A view that still holds what it read of a file changed since (again, while its own box was open) tells nothing
+    // over it: it reads the file again once it is back in view, and tells then.
+    const bool holdsWhatChanged = mHeld != 0 && mHeld != mDatabase->generation();
+    if (untold() && !holdsWhatChanged && mTelling.inView())
         tell(mTelling.found);
 }
 

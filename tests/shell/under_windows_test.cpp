@@ -103,6 +103,7 @@ TEST_F(UnderAWindow, AChangeThatComesWhileABoxIsOpenIsReadAndToldAsSoonAsItClose
             int open = 0;
             int mostOpen = 0;
             QStringList listedUnderTheBox;
+            std::optional<QStringList> listedAtTheSecondBox;
             dialogs.whileShowing = [&] {
                 mostOpen = std::max(mostOpen, ++open);
                 if (dialogs.messages.size() == 1) {
@@ -125,6 +126,9 @@ TEST_F(UnderAWindow, AChangeThatComesWhileABoxIsOpenIsReadAndToldAsSoonAsItClose
                         changeTo(s9);
                     }
                     listedUnderTheBox = view.listed(*this);
+                } else {
+                    // The box stands over what the view read of the file now there.
+                    listedAtTheSecondBox = view.listed(*this);
                 }
                 --open;
             };
@@ -146,6 +150,7 @@ TEST_F(UnderAWindow, AChangeThatComesWhileABoxIsOpenIsReadAndToldAsSoonAsItClose
                                              testing::AllOf(HasText(logDatabase.path()),
                                                             HasText(removed ? "is no longer there" : readAgain))));
             const QStringList listed = view.listed(*this);
+            EXPECT_EQ(listedAtTheSecondBox, listed);
             if (removed) {
                 EXPECT_THAT(listed, testing::IsEmpty());
             } else {
