@@ -1,6 +1,7 @@
 // How long it takes to decode and store an image in which every slot is used.
 
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "platform/files.h"
 #include "records/browse_datas.h"
@@ -92,6 +93,7 @@ void measure()
 
 int main(int argc, char* argv[])
 {
+    kt410::installCauseTexts();
     const QCoreApplication application(argc, argv);
     try {
         measure();

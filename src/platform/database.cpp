@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/cause_wording.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -148,17 +149,6 @@ void countStatement(const QString& text, bool first)
         ::raise(SIGKILL);
 }
 
-QString englishCause(DatabaseRefused::Reason reason, const QString& table)
-{
-    using enum DatabaseRefused::Reason;
-    switch (reason) {
-    case RowNotAdded: return "the row was not added to " + table;
-    case TransactionLost: return "the transaction was rolled back by an earlier error";
-    case NoKeyLeft: return "no key is left in " + table;
-    }
-    return {};
-}
-
 /// The files that SQLite makes beside a database and opens of its own accord.
 constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
@@ -300,7 +290,7 @@ struct Database::Connection {
 };
 
 DatabaseRefused::DatabaseRefused(const QString& path, Reason reason, const QString& table)
-    : Failure(path, englishCause(reason, table)), path(path), reason(reason), table(table)
+    : Failure(path, causeWording().databaseRefusal(reason, table)), path(path), reason(reason), table(table)
 {
 }
 

@@ -99,7 +99,7 @@ void traceStatements(const QString& path);
 void onEachStatement(std::function<void(StopPoint step, const QString& text)> action);
 
 /// A statement that did not do its work though SQLite gave no error, or that was refused because an earlier error had
-/// undone the transaction. The message is English; the texts word the cause in the user's language.
+/// undone the transaction. Its cause is worded by the wording in force (causeWording()).
 class DatabaseRefused : public Failure {
 public:
     enum class Reason { RowNotAdded, TransactionLost, NoKeyLeft };
