@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -310,9 +311,13 @@ QString resolvedDatabasePath(const QString& path)
 void refuseOddDatabaseFiles(const QString& path)
 {
     struct stat status = {};
-    if (::stat(QFile::encodeName(path), &status) == 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name, &status) == 0) {
         if (const auto reason = refusalOf(status.st_mode))
             throw FileWriteRefused(path, *reason);
+    } else if (errno == ELOOP) {
+        // Links that lead round in a loop name no missing file that a database could be made in.
+        throw Failure(path, systemError(ELOOP));
     }
     refuseOddSideFiles(QFile::encodeName(resolvedDatabasePath(path)));
 }

@@ -118,7 +118,8 @@ QString resolvedDatabasePath(const QString& path);
 /// Throws FileWriteRefused, naming the file, when the database at `path`, or where its links lead, is anything but a
 /// regular file, or when a file that SQLite keeps beside it (its rollback journal, or the log and index of WAL mode)
 /// is anything but a regular file or is a link, which SQLite would not follow. What is missing is fine. SQLite would
-/// wait for ever for a writer of a FIFO there, and write into a device there and then delete it.
+/// wait for ever for a writer of a FIFO there, and write into a device there and then delete it. Links at `path` that
+/// lead round in a loop throw Failure with the system's cause.
 void refuseOddDatabaseFiles(const QString& path);
 
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
