@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "foundation/cause_texts.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,3 +23,11 @@ QString scratchFile(const QString& name, const QByteArray& bytes)
 }
 
 } // namespace kt410::fuzz
+
+// Once, before the first input: the failures that a target meets are worded as the program words them, so that the
+// texts' wording is fuzzed with them.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kt410::installCauseTexts();
+    return 0;
+}

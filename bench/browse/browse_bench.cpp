@@ -1,5 +1,6 @@
 #include "bench/bench.h"
 #include "browse/browse_page.h"
+#include "foundation/cause_texts.h"
 #include "sample_data/log_writer.h"
 #include "sample_data/sample_folder.h"
 
@@ -69,6 +70,7 @@ void measure()
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     const QApplication application(argc, argv);
     kt410::measure();
 }

@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "graph/graph_widget.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ double redrawSeconds(int samples)
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     using namespace kt410;
     const QApplication application(argc, argv);
     bench::reportRatio("graph redraw, 16,361 points against 720", redrawSeconds(GraphModel::MaxSamples + 1),

@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "history_views/timeline.h"
 #include "sample_data/sample_folder.h"
@@ -39,6 +40,7 @@ double timelineSeconds(const QString& databasePath, const QString& serialNo)
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     using namespace kt410;
     const QCoreApplication application(argc, argv);
     const QTemporaryDir folder;

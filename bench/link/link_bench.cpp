@@ -2,6 +2,7 @@
 // faster than a wire at 921600 baud, and how much processor time its waiting costs.
 
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "foundation/memory_image.h"
 #include "link/frame.h"
 #include "link/qmif.h"
@@ -190,6 +191,7 @@ void measure()
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     const QApplication application(argc, argv);
     try {
         measure();

@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "navigator/data_page.h"
 #include "platform/files.h"
 #include "sample_data/sample_folder.h"
@@ -73,6 +74,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     using namespace kt410;
     const QApplication application(argc, argv);
     Rig small(sample::writeSampleData);

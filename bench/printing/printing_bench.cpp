@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 #include "browse/log_tables.h"
 #include "controls/printers.h"
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "printing/reports.h"
 #include "records/browse_datas.h"
@@ -84,6 +85,7 @@ void measure()
 
 int main(int argc, char** argv)
 {
+    kt410::installCauseTexts();
     const QApplication application(argc, argv);
     kt410::measure();
     return 0;

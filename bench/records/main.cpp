@@ -2,6 +2,7 @@
 // of a large database takes.
 
 #include "bench/bench.h"
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "platform/files.h"
 #include "records/browse_datas.h"
@@ -135,6 +136,7 @@ void measure()
 
 int main(int argc, char* argv[])
 {
+    kt410::installCauseTexts();
     const QCoreApplication application(argc, argv);
     try {
         if (const QStringList arguments = application.arguments(); arguments.value(1) == kDeletionSwitch) {

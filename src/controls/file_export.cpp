@@ -32,7 +32,7 @@ std::optional<FileChoice> exportFile(Dialogs& dialogs, QWidget* parent, const Fi
 
     try {
         const OverridePointer hourglass;
-        writeOwnFile(choice->path, contents(*choice));
+        writeFileAtomically(choice->path, contents(*choice));
         return choice;
     } catch (const DatabaseReplaced&) {
         throw;

@@ -62,7 +62,7 @@ public:
             throw Failure(printerName(), GetResString(Text::PrinterRefused));
         try {
             makeFolder(mFolder);
-            writeOwnFile(newPdfPath(mFolder), mBuffer.data());
+            writeFileAtomically(newPdfPath(mFolder), mBuffer.data());
         } catch (const Failure& failure) {
             throw Failure(printerName(), failure.message());
         }

@@ -83,27 +83,25 @@ int clsInstrument::sensorUnit() const
 
 void clsInstrument::HistoryUpdate(Database& database, DateTime writeDate) const
 {
-    usingOwnDatabase([&] {
-        Transaction transaction(database);
-        database.execute("DELETE FROM cLatestHist WHERE SerialNo = ? AND UserID = ? AND StationID = ?",
-                         {SerialNo(), UserID(), StationID()});
-        database.insert("cLatestHist", {{"SeqNo", database.nextSeqNo("cLatestHist")},
-                                        {"SerialNo", SerialNo()},
-                                        {"UserID", UserID()},
-                                        {"StationID", StationID()},
-                                        {"WriteDates", writeDate},
-                                        {"CalLimit", CalLimit()},
-                                        {"Gas1Name", GasName(0)},
-                                        {"Gas1Desit", GasDesit(0)},
-                                        {"Gas1Point", GasPoint(0)},
-                                        {"Gas1Unit", GasUnit(0)},
-                                        {"Gas1Enable", GasEnabled(0)},
-                                        {"Gas1AutoCal", AutoCalib(0)},
-                                        {"Gas1CalDate", CalibDate(0)},
-                                        {"Gas1Before", CalibBefore(0)},
-                                        {"Gas1After", CalibAfter(0)}});
-        transaction.commit();
-    });
+    Transaction transaction(database);
+    database.execute("DELETE FROM cLatestHist WHERE SerialNo = ? AND UserID = ? AND StationID = ?",
+                     {SerialNo(), UserID(), StationID()});
+    database.insert("cLatestHist", {{"SeqNo", database.nextSeqNo("cLatestHist")},
+                                    {"SerialNo", SerialNo()},
+                                    {"UserID", UserID()},
+                                    {"StationID", StationID()},
+                                    {"WriteDates", writeDate},
+                                    {"CalLimit", CalLimit()},
+                                    {"Gas1Name", GasName(0)},
+                                    {"Gas1Desit", GasDesit(0)},
+                                    {"Gas1Point", GasPoint(0)},
+                                    {"Gas1Unit", GasUnit(0)},
+                                    {"Gas1Enable", GasEnabled(0)},
+                                    {"Gas1AutoCal", AutoCalib(0)},
+                                    {"Gas1CalDate", CalibDate(0)},
+                                    {"Gas1Before", CalibBefore(0)},
+                                    {"Gas1After", CalibAfter(0)}});
+    transaction.commit();
 }
 
 QString GasTitleText(const clsInstrument& instrument, int channel)

@@ -83,7 +83,7 @@ struct LogDatabase::State {
         }
         // Before SQLite looks for a journal there: what has been put beside the file since it was opened is told in
         // the reader's words, and nothing is opened.
-        writingOwnFiles([&] { refuseOddDatabaseFiles(path); });
+        refuseOddDatabaseFiles(path);
         // A caller that still holds the old connection keeps it until it is done, but it writes nothing more.
         if (connection && changedOutside(*now))
             fileChanged();

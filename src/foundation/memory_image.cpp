@@ -19,7 +19,7 @@ bool contains(QByteArrayView buffer, int start, int length)
 
 } // namespace
 
-MemoryImageFile::MemoryImageFile(const QString& path) : mBytes(readOwnFile(path, kImageFileLimit)) {}
+MemoryImageFile::MemoryImageFile(const QString& path) : mBytes(readFile(path, kImageFileLimit)) {}
 
 std::optional<QByteArrayView> MemoryImageFile::ReadDumpBytes(int address, int count) const
 {

@@ -80,14 +80,6 @@ void createTable(Database& database, const TableDefinition& table)
         database.execute(QString("CREATE INDEX %1_%2 ON %1 (%3)").arg(table.name).arg(i + 1).arg(table.indexes[i]));
 }
 
-/// A connection to the file at `path`, which says in the user's language why it refused the file or one beside it.
-Database connectTo(const QString& path)
-{
-    std::optional<Database> database;
-    writingOwnFiles([&] { database.emplace(path); });
-    return std::move(*database);
-}
-
 /// A rollback journal or write-ahead log that is not empty holds changes to a database that are not in its file.
 /// SQLite would play them into any database that takes the name, so without that database none is made. `target` is
 /// the database's name as SQLite resolves it, after which the side files are named.
@@ -108,7 +100,7 @@ void CreateLogDatabase(const QString& path)
     if (path.isEmpty())
         throw Failure(GetResString(Text::NoLogDatabase));
     // SQLite would use what stands beside the new file once it has its name.
-    writingOwnFiles([&] { refuseOddDatabaseFiles(path); });
+    refuseOddDatabaseFiles(path);
     if (QFileInfo::exists(path))
         return;
 
@@ -120,13 +112,13 @@ void CreateLogDatabase(const QString& path)
     makeEmptyFile(draft.fileName(), path);
     const auto removeDraft = qScopeGuard([&] { draft.remove(); });
     {
-        Database database = connectTo(draft.fileName());
+        Database database(draft.fileName());
         Transaction transaction(database);
         for (const TableDefinition& table : tables())
             createTable(database, table);
         transaction.commit();
     }
-    writingOwnFiles([&] { renameFile(draft.fileName(), target); });
+    renameFile(draft.fileName(), target);
 }
 
 Database openLogDatabase(const QString& path)
@@ -136,7 +128,7 @@ Database openLogDatabase(const QString& path)
         throw Failure(GetResString(Text::NoLogDatabase));
     if (!QFileInfo::exists(path))
         throw Failure(path, GetResString(Text::DatabaseMissing));
-    Database database = connectTo(path);
+    Database database(path);
     QStringList present;
     database.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {},
                         [&](const Row& row) { present += row.text("name"); });

@@ -277,7 +277,7 @@ void LoadSettings(Settings& settings, const QString& programFolder)
 {
     const QString path = joinPath(programFolder, kSettingsFileName);
     if (QFileInfo::exists(path))
-        applySettingsText(settings, QString::fromUtf8(readOwnFile(path)));
+        applySettingsText(settings, QString::fromUtf8(readFile(path)));
 }
 
 void SaveSettings(const Settings& settings, const QString& programFolder)
@@ -289,7 +289,7 @@ void SaveSettings(const Settings& settings, const QString& programFolder)
         QString("; Settings of the KT-410 Data Logger Management Program. Rewritten at every exit.").append(kLineEnd);
     for (const Line& line : linesOf(saved))
         text += writeLine(line).value_or(QString());
-    writeOwnFile(joinPath(programFolder, kSettingsFileName), text.toUtf8());
+    writeFileAtomically(joinPath(programFolder, kSettingsFileName), text.toUtf8());
 }
 
 } // namespace kt410

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <concepts>
-#include <functional>
 
 namespace kt410 {
 
@@ -32,18 +31,6 @@ struct TextArgument {
 QString expandPlaceholders(const QString& pattern, const QStringList& arguments);
 /// The text in the user's language, its placeholders not yet expanded.
 QString textPattern(Text id);
-
-/// readFile(), which says in the user's language why it refuses a file. Throws FileReadFailure.
-QByteArray readOwnFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
-
-/// writeFileAtomically(), which says in the user's language why it refuses a file. Throws Failure.
-void writeOwnFile(const QString& path, const QByteArray& bytes);
-/// Runs `steps`, which write files or make folders, and says in the user's language why it refused a file or a folder
-/// (FileWriteRefused, FolderRefused). Throws Failure.
-void writingOwnFiles(const std::function<void()>& steps);
-/// Runs `steps`, which use the database, and says in the user's language why a statement did not do its work. Throws
-/// Failure.
-void usingOwnDatabase(const std::function<void()>& steps);
 
 /// The text in the user's language with its placeholders expanded; a missing argument is empty.
 template <typename... Arguments>

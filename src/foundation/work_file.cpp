@@ -64,11 +64,11 @@ void TrendWorkFile::save(const QString& path) const
     const QString monthFolder = QFileInfo(path).path();
     makeFolder(QFileInfo(monthFolder).path());
     makeFolder(monthFolder);
-    writeOwnFile(path, mBytes);
+    writeFileAtomically(path, mBytes);
 }
 
 TrendWorkFile::TrendWorkFile(const QString& path)
-    : mBytes(readOwnFile(path, qint64(kMostSamples) * kRecordSize, BeyondLimit::Ignore))
+    : mBytes(readFile(path, qint64(kMostSamples) * kRecordSize, BeyondLimit::Ignore))
 {
 }
 

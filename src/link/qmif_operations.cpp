@@ -178,12 +178,11 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
     const bool done = operateConnected([&] {
         if (firstBlock < 0 || firstBlock > lastBlock || lastBlock >= kImageSize / kImageBlockSize)
             throw LinkFailure(LinkError::Unsendable, QString("%1-%2").arg(firstBlock).arg(lastBlock));
-        QByteArray image =
-            QFileInfo(imagePath).size() == kImageSize ? readOwnFile(imagePath, kImageSize) : QByteArray();
+        QByteArray image = QFileInfo(imagePath).size() == kImageSize ? readFile(imagePath, kImageSize) : QByteArray();
         if (image.size() != kImageSize) {
             emit DumpMessage("Initialize Local Image");
             image.fill(kBlankByte, kImageSize);
-            writeOwnFile(imagePath, image);
+            writeFileAtomically(imagePath, image);
         }
         emit DumpMessage("Get FLASH Image");
         for (int block = firstBlock; block <= lastBlock; ++block) {
@@ -193,7 +192,7 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
             image.replace(block * kImageBlockSize, kImageBlockSize, bytes);
         }
         // All at once, so that the file never holds parts of two instruments.
-        writeOwnFile(imagePath, image);
+        writeFileAtomically(imagePath, image);
         if (received)
             *received = std::move(image);
     });
@@ -205,32 +204,30 @@ bool uclQmif::GetBinDump(const QString& imagePath, int firstBlock, int lastBlock
 bool uclQmif::GetRomDump2(const QString& listPath, QByteArray* list)
 {
     return operateConnected([&] {
-        writingOwnFiles([&] {
-            const DateTime start = clock().now();
-            AtomicFile file(listPath);
-            QByteArray written;
-            const auto addLine = [&](const QString& line) {
-                const QByteArray bytes = line.toUtf8() + "\r\n";
-                file.write(bytes);
-                written += bytes;
-            };
-            addLine(ModelName() + " Flash Dump List");
-            addLine("Date = " + formatDate(start, kExportDatePattern));
-            for (int index = 0;; ++index) {
-                QString line;
-                const Command command = command::dumpLine(index, line);
-                if (index == command::kMaxDumpLines)
-                    throw LinkFailure(LinkError::NotFinished, command.request);
-                ask(command, LinkStatus::MultiBlockRead);
-                if (line.isEmpty())
-                    break;
-                addLine(line);
-            }
-            addLine("Total Download Time = " + elapsedSince(start, clock().now()));
-            file.commit();
-            if (list)
-                *list = std::move(written);
-        });
+        const DateTime start = clock().now();
+        AtomicFile file(listPath);
+        QByteArray written;
+        const auto addLine = [&](const QString& line) {
+            const QByteArray bytes = line.toUtf8() + "\r\n";
+            file.write(bytes);
+            written += bytes;
+        };
+        addLine(ModelName() + " Flash Dump List");
+        addLine("Date = " + formatDate(start, kExportDatePattern));
+        for (int index = 0;; ++index) {
+            QString line;
+            const Command command = command::dumpLine(index, line);
+            if (index == command::kMaxDumpLines)
+                throw LinkFailure(LinkError::NotFinished, command.request);
+            ask(command, LinkStatus::MultiBlockRead);
+            if (line.isEmpty())
+                break;
+            addLine(line);
+        }
+        addLine("Total Download Time = " + elapsedSince(start, clock().now()));
+        file.commit();
+        if (list)
+            *list = std::move(written);
     });
 }
 

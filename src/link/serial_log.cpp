@@ -30,7 +30,7 @@ void SerialLog::add(const QString& text)
 {
     const QByteArray line = (formatDate(mClock.now(), u"hh:nn:ss ") + text + "\r\n").toUtf8();
     try {
-        writingOwnFiles([&] { appendToFile(joinPath(mRun.gProgramFolder, kSerialLogFileName), line); });
+        appendToFile(joinPath(mRun.gProgramFolder, kSerialLogFileName), line);
     } catch (const Failure& failure) {
         if (onUnwritable)
             onUnwritable(failure);

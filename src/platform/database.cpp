@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/cause_wording.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -146,17 +148,6 @@ void countStatement(const QString& text, bool first)
     }
     if (count.transactions == count.stopAfter.transaction && count.statements == count.stopAfter.statement)
         ::raise(SIGKILL);
-}
-
-QString englishCause(DatabaseRefused::Reason reason, const QString& table)
-{
-    using enum DatabaseRefused::Reason;
-    switch (reason) {
-    case RowNotAdded: return "the row was not added to " + table;
-    case TransactionLost: return "the transaction was rolled back by an earlier error";
-    case NoKeyLeft: return "no key is left in " + table;
-    }
-    return {};
 }
 
 /// The files that SQLite makes beside a database and opens of its own accord.
@@ -300,7 +291,7 @@ struct Database::Connection {
 };
 
 DatabaseRefused::DatabaseRefused(const QString& path, Reason reason, const QString& table)
-    : Failure(path, englishCause(reason, table)), path(path), reason(reason), table(table)
+    : Failure(path, causeWording().databaseRefusal(reason, table)), path(path), reason(reason), table(table)
 {
 }
 
@@ -320,9 +311,13 @@ QString resolvedDatabasePath(const QString& path)
 void refuseOddDatabaseFiles(const QString& path)
 {
     struct stat status = {};
-    if (::stat(QFile::encodeName(path), &status) == 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name, &status) == 0) {
         if (const auto reason = refusalOf(status.st_mode))
             throw FileWriteRefused(path, *reason);
+    } else if (errno == ELOOP) {
+        // Links that lead round in a loop name no missing file that a database could be made in.
+        throw Failure(path, systemError(ELOOP));
     }
     refuseOddSideFiles(QFile::encodeName(resolvedDatabasePath(path)));
 }

@@ -99,7 +99,7 @@ void traceStatements(const QString& path);
 void onEachStatement(std::function<void(StopPoint step, const QString& text)> action);
 
 /// A statement that did not do its work though SQLite gave no error, or that was refused because an earlier error had
-/// undone the transaction. The message is English; the texts word the cause in the user's language.
+/// undone the transaction. Its cause is worded by the wording in force (causeWording()).
 class DatabaseRefused : public Failure {
 public:
     enum class Reason { RowNotAdded, TransactionLost, NoKeyLeft };
@@ -118,7 +118,8 @@ QString resolvedDatabasePath(const QString& path);
 /// Throws FileWriteRefused, naming the file, when the database at `path`, or where its links lead, is anything but a
 /// regular file, or when a file that SQLite keeps beside it (its rollback journal, or the log and index of WAL mode)
 /// is anything but a regular file or is a link, which SQLite would not follow. What is missing is fine. SQLite would
-/// wait for ever for a writer of a FIFO there, and write into a device there and then delete it.
+/// wait for ever for a writer of a FIFO there, and write into a device there and then delete it. Links at `path` that
+/// lead round in a loop throw Failure with the system's cause.
 void refuseOddDatabaseFiles(const QString& path);
 
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are

@@ -1,19 +1,11 @@
 #include "platform/failure.h"
 
-#include <QtGlobal>
+#include "platform/cause_wording.h"
 
-#include <atomic>
+#include <QtGlobal>
 
 namespace kt410 {
 namespace {
-
-std::atomic<Failure::CauseWording> gWording = nullptr;
-
-QString wordedCause(const SystemCause& cause)
-{
-    const Failure::CauseWording wording = gWording.load();
-    return wording ? wording(cause) : cause.text;
-}
 
 QString detailOf(const SystemCause& cause)
 {
@@ -36,7 +28,7 @@ SystemCause systemError(int error)
     return {.source = SystemCause::Source::System, .code = error, .text = qt_error_string(error)};
 }
 
-Failure::Failure(const QString& subject, const SystemCause& cause) : Failure(subject, wordedCause(cause))
+Failure::Failure(const QString& subject, const SystemCause& cause) : Failure(subject, causeWording().systemCause(cause))
 {
     mCause = cause;
     mDetail = detailOf(cause);
@@ -51,11 +43,6 @@ Failure::Failure(const QString& message, const Failure& cause) : Failure(message
 QString Failure::loggedMessage() const
 {
     return mDetail.isEmpty() ? message() : message() + " [" + mDetail + "]";
-}
-
-void Failure::wordCausesWith(CauseWording wording)
-{
-    gWording = wording;
 }
 
 } // namespace kt410

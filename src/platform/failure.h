@@ -31,8 +31,8 @@ public:
     Failure(const QString& subject, const QString& cause) : Failure(subject.isEmpty() ? cause : subject + ": " + cause)
     {
     }
-    /// The cause goes into message() in the words that the texts give it, in the user's language; the system's or
-    /// SQLite's own words go to detail() only.
+    /// The cause goes into message() in the words of the wording in force (causeWording()), which the program's texts
+    /// give in the user's language; the system's or SQLite's own words go to detail().
     Failure(const QString& subject, const SystemCause& cause);
     /// `message` in place of the message of `cause`, whose system's or SQLite's own words it keeps for the serial log.
     Failure(const QString& message, const Failure& cause);
@@ -44,10 +44,6 @@ public:
     const std::optional<SystemCause>& systemCause() const { return mCause; }
     /// message(), and detail() after it when there is one: the line for the serial log.
     QString loggedMessage() const;
-
-    /// How the texts word a cause. Until they give theirs, a cause is told in the system's or SQLite's words.
-    using CauseWording = QString (*)(const SystemCause& cause);
-    static void wordCausesWith(CauseWording wording);
 
 private:
     std::optional<SystemCause> mCause;

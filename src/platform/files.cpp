@@ -1,12 +1,13 @@
 #include "platform/files.h"
 
+#include "platform/cause_wording.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -133,16 +134,6 @@ QString cleanAbsolutePath(const QString& folder, const QString& path)
 
 namespace {
 
-std::atomic<RefusalWording> gRefusalWording = nullptr;
-
-QString refusalCause(FileRefused::Reason reason, qint64 size, qint64 limit)
-{
-    if (const RefusalWording wording = gRefusalWording.load())
-        return wording(reason, size, limit);
-    return reason == FileRefused::Reason::TooLarge ? QString("%1 bytes, more than the %2 allowed").arg(size).arg(limit)
-                                                   : QString("not a regular file");
-}
-
 /// Opens a new file of a random name beside `name`, so that a rename into place stays on one file system, and puts
 /// its name in `draft`. Another file may take a name first; after a few such clashes the last one is given up as the
 /// system's error. -1, with errno set and `draft` empty, when none could be made.
@@ -163,23 +154,22 @@ int openDraftBeside(const QByteArray& name, QByteArray& draft)
 
 } // namespace
 
-void wordRefusalsWith(RefusalWording wording)
-{
-    gRefusalWording = wording;
-}
-
 FileRefused::FileRefused(const QString& path, Reason reason, qint64 size, qint64 limit)
-    : FileReadFailure(path, refusalCause(reason, size, limit)), path(path), reason(reason), size(size), limit(limit)
+    : FileReadFailure(path, causeWording().fileRefusal(reason, size, limit)), path(path), reason(reason), size(size),
+      limit(limit)
 {
 }
 
 FileWriteRefused::FileWriteRefused(const QString& path, FileRefused::Reason reason)
-    : Failure(path, refusalCause(reason, 0, 0)), path(path), reason(reason)
+    : Failure(path, causeWording().fileRefusal(reason, 0, 0)), path(path), reason(reason)
 {
 }
 
-FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause)
-    : Failure(path, cause), path(path), reason(reason)
+FolderRefused::FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause,
+                             FolderClash told)
+    : Failure(told == FolderClash::NameTaken ? Failure(path, cause)
+                                             : Failure(path, causeWording().folderRefusal(reason))),
+      path(path), reason(reason)
 {
 }
 
@@ -252,7 +242,7 @@ std::optional<FileStatus> fileStatus(const QString& path)
                       .changedNs = qint64(status.st_ctim.tv_sec) * kNsPerSecond + status.st_ctim.tv_nsec};
 }
 
-void makeFolder(const QString& path)
+void makeFolder(const QString& path, FolderClash told)
 {
     const QByteArray name = QFile::encodeName(path);
     std::error_code error;
@@ -267,11 +257,11 @@ void makeFolder(const QString& path)
     if (error == std::errc::file_exists && ::lstat(name, &status) == 0) {
         using enum FileRefused::Reason;
         if (S_ISLNK(status.st_mode) && ::stat(name, &status) != 0)
-            throw FolderRefused(path, Link, cause);
+            throw FolderRefused(path, Link, cause, told);
         if (S_ISREG(status.st_mode))
-            throw FolderRefused(path, File, cause);
+            throw FolderRefused(path, File, cause, told);
         if (const auto reason = refusalOf(status.st_mode); reason && reason != Folder)
-            throw FolderRefused(path, *reason, cause);
+            throw FolderRefused(path, *reason, cause, told);
     }
     throw Failure(path, cause);
 }

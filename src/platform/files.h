@@ -41,11 +41,6 @@ public:
     qint64 limit;
 };
 
-/// How the texts word what stands where a file belongs: FileRefused, FileWriteRefused. Until they give theirs, it is
-/// told in English.
-using RefusalWording = QString (*)(FileRefused::Reason reason, qint64 size, qint64 limit);
-void wordRefusalsWith(RefusalWording wording);
-
 /// What a file of this kind (the mode of its status) is refused as where a file belongs; nothing for a regular file.
 std::optional<FileRefused::Reason> refusalOf(quint32 mode);
 
@@ -60,11 +55,16 @@ public:
     FileRefused::Reason reason;
 };
 
+/// What the message of a FolderRefused says: that the name is taken, in the words of the system's cause, or what holds
+/// the name.
+enum class FolderClash { NameTaken, WhatHoldsIt };
+
 /// A folder that makeFolder() would not make, since something else has its name: a file, FIFO, socket or device,
-/// there or where a link leads, or a link that leads nowhere. Its cause is the system's.
+/// there or where a link leads, or a link that leads nowhere. Told as FolderClash::NameTaken, it keeps the system's
+/// cause for the serial log.
 class FolderRefused : public Failure {
 public:
-    FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause);
+    FolderRefused(const QString& path, FileRefused::Reason reason, const SystemCause& cause, FolderClash told);
 
     QString path;
     FileRefused::Reason reason;
@@ -78,8 +78,8 @@ enum class BeyondLimit { Refuse, Ignore };
 /// `limit`. Throws FileReadFailure.
 QByteArray readFile(const QString& path, qint64 limit = kTextFileLimit, BeyondLimit beyond = BeyondLimit::Refuse);
 /// Makes one folder, whose parent must exist. One that is there already, or where a link leads, is fine; anything
-/// else of that name throws FolderRefused.
-void makeFolder(const QString& path);
+/// else of that name throws FolderRefused, told as `told` says.
+void makeFolder(const QString& path, FolderClash told = FolderClash::NameTaken);
 /// A file that is not there is fine.
 void removeFile(const QString& path);
 /// Takes a regular file or a link away from the name `path`; a FIFO, folder or device there, and nothing there, stay

@@ -225,19 +225,17 @@ StoreReport LogRecordCollection::storeAll(const clsInstrument& instrument)
         const auto connection = mServices.database.connection();
         generation = mServices.database.generation();
         Database& database = *connection;
-        usingOwnDatabase([&] {
-            Transaction transaction(database);
-            for (const auto& record : mRecords) {
-                record->Instrument = &instrument;
-                results.push_back(record->Update(database));
-            }
-            // A trigger or a changed table can take rows away without an error, and this is the last copy but the
-            // logger's: then nothing is committed.
-            rows = storedRows(results);
-            if (const QStringList missing = rows.missingIn(database); !missing.isEmpty())
-                throw Failure(missing.join(kLineEnd));
-            transaction.commit();
-        });
+        Transaction transaction(database);
+        for (const auto& record : mRecords) {
+            record->Instrument = &instrument;
+            results.push_back(record->Update(database));
+        }
+        // A trigger or a changed table can take rows away without an error, and this is the last copy but the
+        // logger's: then nothing is committed.
+        rows = storedRows(results);
+        if (const QStringList missing = rows.missingIn(database); !missing.isEmpty())
+            throw Failure(missing.join(kLineEnd));
+        transaction.commit();
         cause = missingInFileNow(rows);
     } catch (const Failure& failure) {
         // Whatever failed in a file that another program changed meanwhile, that change is the cause.

@@ -91,13 +91,11 @@ StoreResult LogRecord::Update(Database& database)
     try {
         if (!Instrument)
             throw Failure(GetResString(Text::StoreWithoutInstrument));
-        usingOwnDatabase([&] {
-            Transaction transaction(database);
-            const Stored stored = storeRows(database);
-            mStoredSeqNo = stored.seqNo;
-            mDuplicate = !stored.anythingNew;
-            transaction.commit();
-        });
+        Transaction transaction(database);
+        const Stored stored = storeRows(database);
+        mStoredSeqNo = stored.seqNo;
+        mDuplicate = !stored.anythingNew;
+        transaction.commit();
         return mDuplicate ? StoreResult::AlreadyStored : StoreResult::Stored;
     } catch (const Failure& failure) {
         failStore(failure);

@@ -33,8 +33,7 @@ LineDate::LineDate(const QString& line, int first)
 
 void SetSerialLog(const RunState& run, const QString& text)
 {
-    writingOwnFiles(
-        [&] { appendToFile(joinPath(run.gProgramFolder, kSerialLogFileName), text.toUtf8() + kLineEnd.toUtf8()); });
+    appendToFile(joinPath(run.gProgramFolder, kSerialLogFileName), text.toUtf8() + kLineEnd.toUtf8());
 }
 
 } // namespace kt410

@@ -147,7 +147,7 @@ void IdListEditor::cmdImport_Click()
     mLastFile = choice->path;
 
     try {
-        const QStringList imported = parseIdList(readOwnFile(choice->path));
+        const QStringList imported = parseIdList(readFile(choice->path));
         for (int row = 0; row < imported.size(); ++row) {
             mTable->at(row, IdColumn).text = imported[row];
             mRows[row].imported = true;

@@ -128,7 +128,7 @@ bool DownloadSequences::keepStampedCopies(DateTime start)
     try {
         for (const auto& [name, bytes] : copies) {
             const QString stamped = programFile(name) + formatDate(start, u"yyyymmddhhnnss");
-            writingOwnFiles([&] { writeNewFile(stamped, *bytes); });
+            writeNewFile(stamped, *bytes);
         }
         // The copy is kept whether or not the name can go.
         for (const auto& [name, bytes] : copies)

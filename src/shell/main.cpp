@@ -1,3 +1,4 @@
+#include "foundation/cause_texts.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/pictures.h"
@@ -76,6 +77,8 @@ int runOnlyCopy()
 
 int main(int argc, char** argv)
 {
+    // Every failure from here on tells its cause in the user's language.
+    kt410::installCauseTexts();
     // Under a limit on the size of files the system would end the program in the middle of a write that crosses it,
     // a store among them. Ignored, the signal leaves the write to fail, and the program tells it as a full disk.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -29,7 +29,7 @@ QString inUseMessage(const QString& lockPath)
     constexpr qint64 kEnough = 4096;
     QByteArray content;
     try {
-        content = readOwnFile(lockPath, kEnough, BeyondLimit::Ignore);
+        content = readFile(lockPath, kEnough, BeyondLimit::Ignore);
     } catch (const Failure&) {
     }
     const QStringList lines = QString::fromLocal8Bit(content).split(u'\n');
@@ -79,18 +79,19 @@ void ProgramFiles::OpenDatabase()
     // The one form of the folder for every file in it: the database's own layer reads a ".." past the root otherwise
     // than the system does.
     const QString folder = cleanAbsolutePath(mRun.gProgramFolder, normalizedPath(named));
-    writingOwnFiles([&] { makeFolder(folder); });
+    // The box at the start says what holds the name of the data folder or of its trend folder, which the user can
+    // then move away.
+    makeFolder(folder, FolderClash::WhatHoldsIt);
 
     // The lock comes first, so that two copies never make the database at once.
     const QString lockPath = joinPath(folder, kLockFileName);
-    writingOwnFiles(
-        [&] { mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit()); });
+    mLock = FileLock::tryLock(lockPath, (computerName() + "\r\n" + userName() + "\r\n").toLocal8Bit());
     if (!mLock)
         throw DatabaseInUse(inUseMessage(lockPath));
 
     const QString trendFolder = joinPath(folder, kTrendFolderName);
     const QString databasePath = joinPath(folder, kDatabaseFileName);
-    writingOwnFiles([&] { makeFolder(trendFolder); });
+    makeFolder(trendFolder, FolderClash::WhatHoldsIt);
     CreateLogDatabase(databasePath);
     try {
         mDatabase.open(databasePath);
@@ -132,7 +133,7 @@ std::optional<std::unique_ptr<FileLock>> claimOnlyCopy(Dialogs& dialogs, const R
 {
     try {
         std::unique_ptr<FileLock> onlyCopy;
-        writingOwnFiles([&] { onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder)); });
+        onlyCopy = FileLock::tryLock(instanceLockPath(run.gRuntimeFolder));
         if (onlyCopy)
             return onlyCopy;
         dialogs.message(nullptr, GetResString(Text::AlreadyRunning), GetResString(Text::ProgramTitle),

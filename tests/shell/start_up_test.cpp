@@ -289,6 +289,30 @@ TEST_F(StartUp, ADatabaseThatIsNoFileIsToldByWhatItIsAndTheRunGoesOn)
     }
 }
 
+// A link that leads back to itself is no link to a missing file: no database is made, and the loop is told as it is
+// for any other file of the program.
+TEST_F(StartUp, ADatabaseThatIsALinkToItselfIsToldAsALoopInEitherLanguage)
+{
+    const QString at = path("KT410.mdb");
+    ASSERT_TRUE(QFile::link(at, at));
+    const auto before = statusOf(at);
+    for (const auto& [language, complaint, loop] :
+         {std::tuple{"en_US", "The log database cannot be used",
+                     "the path leads through too many symbolic links, or through one that leads back to itself"},
+          {"ja_JP", "ログデータベースを使用できない",
+           "パスにシンボリックリンクが多すぎるか、自分自身を指すシンボリックリンクがあります"}}) {
+        SCOPED_TRACE(language);
+        const ScopedLocale user(language);
+        {
+            const ProgramFiles files(settings, run, database);
+            EXPECT_THAT(files.problems(), ElementsAre(AllOf(HasText(complaint), HasText(at + ": " + loop))));
+            EXPECT_FALSE(database.available());
+        }
+        EXPECT_EQ(statusOf(at), before);
+        EXPECT_THAT(QDir(folder.path()).entryList({"KT410.mdb*"}, QDir::System), ElementsAre("KT410.mdb"));
+    }
+}
+
 // SQLite would play such changes into a new database of that name: rows of the old file would turn up in it.
 TEST_F(StartUp, MakesNoDatabaseBesideChangesLeftOfOneThatIsGoneAndLeavesThemAsTheyAre)
 {

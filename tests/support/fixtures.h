@@ -2,6 +2,7 @@
 
 #include "controls/context.h"
 #include "foundation/schema.h"
+#include "platform/cause_wording.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -65,6 +66,16 @@ public:
 
 private:
     QLocale mBefore;
+};
+
+/// `wording` words every cause for as long as the object lives; then the one before it does again.
+class ScopedCauseWording {
+public:
+    explicit ScopedCauseWording(const CauseWording& wording) : mBefore(causeWording()) { wordCausesWith(wording); }
+    ~ScopedCauseWording() { wordCausesWith(mBefore); }
+
+private:
+    const CauseWording& mBefore;
 };
 
 /// A full disk that stops root too: while the object lives, no file of this process grows beyond `bytes`.

@@ -1,3 +1,5 @@
+#include "foundation/cause_texts.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     for (const char* name : {"KT410_PORT", "KT410_IRDA_PORT", "KT410_PDF_PRINTER", "QT_QPA_PLATFORMTHEME"})
         qunsetenv(name);
     QLocale::setDefault(QLocale("en_US"));
+    // As the program does: the tests read its causes in its texts.
+    kt410::installCauseTexts();
 
     testing::InitGoogleMock(&argc, argv);
     QApplication::setAttribute(Qt::AA_Use96Dpi);

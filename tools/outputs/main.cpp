@@ -3,6 +3,7 @@
 // printer and takes the language from the locale.
 
 #include "browse/browse_page.h"
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "history_views/latest_page.h"
 #include "history_views/timeline_page.h"
@@ -204,6 +205,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    installCauseTexts();
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() != 2) {

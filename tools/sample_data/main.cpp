@@ -1,5 +1,6 @@
 // Writes a data folder to try the program with, or a memory image for the simulator.
 
+#include "foundation/cause_texts.h"
 #include "foundation/schema.h"
 #include "platform/files.h"
 #include "sample_data/image_builder.h"
@@ -14,6 +15,7 @@ using namespace kt410;
 
 int main(int argc, char* argv[])
 {
+    installCauseTexts();
     const QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool large = arguments.removeAll("--large") > 0;

@@ -1,3 +1,4 @@
+#include "foundation/cause_texts.h"
 #include "platform/files.h"
 #include "simulator/simulator.h"
 
@@ -139,6 +140,7 @@ int run(const QCommandLineParser& options)
 
 int main(int argc, char** argv)
 {
+    installCauseTexts();
     const QCoreApplication application(argc, argv);
     QCommandLineParser options;
     readOptions(options);

@@ -81,7 +81,8 @@ void TrendRecord::writeRawData() const
         text += delimitedLine(fields, separator);
         text += kLineEnd;
     }
-    writeOwnFile(TrendWorkFile::path(run().gTrendFolder, header.FolderID, header.Names, ".csv"), exportBytes(text));
+    writeFileAtomically(TrendWorkFile::path(run().gTrendFolder, header.FolderID, header.Names, ".csv"),
+                        exportBytes(text));
 }
 
 QString TrendRecord::freeName(Database& database, const QString& wanted, const QString& folderId) const
