@@ -157,6 +157,14 @@ QString causeText(const SystemCause& cause)
 [[maybe_unused]] const bool gCausesWorded =
     (Failure::wordCausesWith(&causeText), wordRefusalsWith(&refusalCause), true);
 
+QString foreignLogText(const QString& log, const QString& database)
+{
+    return GetResString(Text::ChangesOfAnotherDatabase, log, database);
+}
+
+/// A write-ahead log beside a database that keeps none, whichever connection finds it.
+[[maybe_unused]] const bool gForeignLogsWorded = (wordForeignLogsWith(&foreignLogText), true);
+
 } // namespace
 
 QByteArray readOwnFile(const QString& path, qint64 limit, BeyondLimit beyond)
