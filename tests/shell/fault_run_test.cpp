@@ -537,6 +537,7 @@ TEST_P(StoreNotChecked, TheKindIsNotToldStoredNorItsLogsMissingAndTheLoggerKeeps
         rig.openConnected();
         letGoWhenTold();
         rig.press(DownloadCommand::Complete);
+        screenshot(rig.window.get(), QString("download-not-checked-") + store.name);
     } else {
         rig.open();
         letGoWhenTold();
