@@ -133,10 +133,16 @@ QString causeText(const SystemCause& cause)
     return cause.source == SystemCause::Source::Sqlite ? sqliteCauseText(cause) : systemCauseText(cause.code);
 }
 
+QString foreignLogText(const QString& log, const QString& database)
+{
+    return GetResString(Text::ChangesOfAnotherDatabase, log, database);
+}
+
 constexpr CauseWording kCauseTexts = {.systemCause = causeText,
                                       .fileRefusal = fileRefusalCause,
                                       .folderRefusal = folderRefusalCause,
-                                      .databaseRefusal = databaseRefusalCause};
+                                      .databaseRefusal = databaseRefusalCause,
+                                      .foreignLog = foreignLogText};
 
 } // namespace
 

@@ -4,9 +4,9 @@
 #include "foundation/texts.h"
 #include "platform/files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QUuid>
 
 namespace kt410 {
 namespace {
@@ -108,17 +108,16 @@ void CreateLogDatabase(const QString& path)
     // made where a link of that name leads, which is where SQLite will open it.
     const QString target = resolvedDatabasePath(path);
     refuseChangesWithoutTheirDatabase(path, target);
-    QFile draft(target + u'.' + QUuid::createUuid().toString(QUuid::Id128));
-    makeEmptyFile(draft.fileName(), path);
-    const auto removeDraft = qScopeGuard([&] { draft.remove(); });
+    const QString draft = makeEmptyDraftBeside(target, path);
+    const auto removeDraft = qScopeGuard([&] { QFile::remove(draft); });
     {
-        Database database(draft.fileName());
+        Database database(draft);
         Transaction transaction(database);
         for (const TableDefinition& table : tables())
             createTable(database, table);
         transaction.commit();
     }
-    renameFile(draft.fileName(), target);
+    renameFile(draft, target);
 }
 
 Database openLogDatabase(const QString& path)

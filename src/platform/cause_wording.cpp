@@ -32,10 +32,16 @@ QString plainDatabaseRefusal(DatabaseRefused::Reason reason, const QString& tabl
     return {};
 }
 
+QString plainForeignLog(const QString& log, const QString& database)
+{
+    return log + ": it holds changes that are not those of " + database + ", which keeps no write-ahead log";
+}
+
 constexpr CauseWording kPlainWording = {.systemCause = plainSystemCause,
                                         .fileRefusal = plainFileRefusal,
                                         .folderRefusal = plainFolderRefusal,
-                                        .databaseRefusal = plainDatabaseRefusal};
+                                        .databaseRefusal = plainDatabaseRefusal,
+                                        .foreignLog = plainForeignLog};
 
 std::atomic<const CauseWording*> gWording = &kPlainWording;
 

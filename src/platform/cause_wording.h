@@ -19,6 +19,9 @@ struct CauseWording {
     QString (*folderRefusal)(FileRefused::Reason reason);
     /// A statement that did not do its work (DatabaseRefused).
     QString (*databaseRefusal)(DatabaseRefused::Reason reason, const QString& table);
+    /// The whole message for a write-ahead log beside a database that keeps none (refuseOddDatabaseFiles()): `log`
+    /// is its name, `database` the database's as the caller gave it.
+    QString (*foreignLog)(const QString& log, const QString& database);
 };
 
 /// The platform's own words, in force until a program installs its own: the system's and SQLite's words for their

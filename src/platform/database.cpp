@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -153,8 +154,39 @@ void countStatement(const QString& text, bool first)
 /// The files that SQLite makes beside a database and opens of its own accord.
 constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
-/// `name` is the database's as SQLite resolved it.
-void refuseOddSideFiles(const QByteArray& name)
+/// Whether the header of the database `name` says that it keeps a write-ahead log: bytes 18 and 19, the versions of
+/// the format that write and read it, are 2. A file too short to say keeps none; nothing when it cannot be read. It is
+/// read through SQLite's own layer over the files: closing a file of one's own would let go of every lock that the
+/// process holds on it, a connection's too, and SQLite closes its file only once no connection holds any.
+std::optional<bool> keepsWriteAheadLog(const QByteArray& name)
+{
+    constexpr qint64 kHeaderLength = 20;
+    sqlite3_vfs* const files = sqlite3_vfs_find(nullptr);
+    if (!files)
+        return std::nullopt;
+    const std::unique_ptr<void, void (*)(void*)> memory(sqlite3_malloc(files->szOsFile), sqlite3_free);
+    if (!memory)
+        return std::nullopt;
+    std::memset(memory.get(), 0, size_t(files->szOsFile));
+    auto* const file = static_cast<sqlite3_file*>(memory.get());
+    const int opened = files->xOpen(files, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, nullptr);
+    const auto closed = qScopeGuard([file] {
+        if (file->pMethods)
+            file->pMethods->xClose(file);
+    });
+    if (opened != SQLITE_OK)
+        return std::nullopt;
+    unsigned char header[kHeaderLength] = {};
+    const int read = file->pMethods->xRead(file, header, kHeaderLength, 0);
+    if (read == SQLITE_IOERR_SHORT_READ)
+        return false;
+    if (read != SQLITE_OK)
+        return std::nullopt;
+    return header[18] == 2 && header[19] == 2;
+}
+
+/// `name` is the database's as SQLite resolved it, `database` as the caller named it.
+void refuseOddSideFiles(const QByteArray& name, const QString& database)
 {
     struct stat status = {};
     for (const char* suffix : kSideFileSuffixes) {
@@ -164,6 +196,12 @@ void refuseOddSideFiles(const QByteArray& name)
                 throw FileWriteRefused(QFile::decodeName(sideFile), *reason);
         }
     }
+    // SQLite opens a write-ahead log that it finds beside a database in rollback mode, as if that database kept it, and
+    // takes its pages for the database's: those of another database would overlay this one's and be written into it.
+    // Only a database that keeps a log can tell its own. What is beside a database that is not there waits for it.
+    const QByteArray log = name + "-wal";
+    if (::lstat(log, &status) == 0 && status.st_size > 0 && keepsWriteAheadLog(name) == false)
+        throw Failure(causeWording().foreignLog(QFile::decodeName(log), database));
 }
 
 } // namespace
@@ -256,12 +294,13 @@ struct Database::Connection {
         return query;
     }
 
-    /// A statement outside a transaction makes SQLite look for a journal left behind, and open it if there is one. A
-    /// FIFO put there while the program runs would keep it waiting for ever, so the files are looked at again first.
+    /// A statement outside a transaction makes SQLite look for a journal left behind or a write-ahead log, and open it
+    /// if there is one. A FIFO put there while the program runs would keep it waiting for ever, and another database's
+    /// log would be played into this one, so the files are looked at again first.
     void refuseOddSideFiles() const
     {
         if (transactionDepth == 0)
-            kt410::refuseOddSideFiles(sideFiles);
+            kt410::refuseOddSideFiles(sideFiles, path);
     }
 
     void finish(const QString& text, std::unique_ptr<QSqlQuery> query)
@@ -319,7 +358,7 @@ void refuseOddDatabaseFiles(const QString& path)
         // Links that lead round in a loop name no missing file that a database could be made in.
         throw Failure(path, systemError(ELOOP));
     }
-    refuseOddSideFiles(QFile::encodeName(resolvedDatabasePath(path)));
+    refuseOddSideFiles(QFile::encodeName(resolvedDatabasePath(path)), path);
 }
 
 Database::Database(const QString& path) : mConnection(std::make_unique<Connection>(path))

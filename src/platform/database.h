@@ -119,15 +119,19 @@ QString resolvedDatabasePath(const QString& path);
 /// regular file, or when a file that SQLite keeps beside it (its rollback journal, or the log and index of WAL mode)
 /// is anything but a regular file or is a link, which SQLite would not follow. What is missing is fine. SQLite would
 /// wait for ever for a writer of a FIFO there, and write into a device there and then delete it. Links at `path` that
-/// lead round in a loop throw Failure with the system's cause.
+/// lead round in a loop throw Failure with the system's cause. It throws Failure, in the words of the cause wording in
+/// force (foreignLog), when a write-ahead log that is not empty stands beside a database whose header says that it
+/// keeps none, as one in rollback mode does, or that is too short to say: SQLite would play that log into the
+/// database and then delete it, though it holds another database's changes. A rollback journal beside the database
+/// cannot be told from one of its own, and is fine.
 void refuseOddDatabaseFiles(const QString& path);
 
 /// A connection to one SQLite file. Every member throws a Failure that names the file and the cause. Values are
 /// always bound; table and column names must come from the program, never from data.
 class Database {
 public:
-    /// Opens an existing file and never creates one. Throws FileWriteRefused as refuseOddDatabaseFiles() does, and
-    /// then nothing has been opened.
+    /// Opens an existing file and never creates one. Throws as refuseOddDatabaseFiles() does, and then nothing has been
+    /// opened; before each later statement outside a transaction it looks at the files beside the database again.
     explicit Database(const QString& path);
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;

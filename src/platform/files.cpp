@@ -279,12 +279,14 @@ bool removeFileOrLink(const QString& path) noexcept
     return ::lstat(name, &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) && ::unlink(name) == 0;
 }
 
-void makeEmptyFile(const QString& path, const QString& subject)
+QString makeEmptyDraftBeside(const QString& path, const QString& subject)
 {
-    const int made = ::open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QByteArray draft;
+    const int made = openDraftBeside(QFile::encodeName(path), draft);
     if (made < 0)
         throw Failure(subject, systemError(errno));
     ::close(made);
+    return QFile::decodeName(draft);
 }
 
 void renameFile(const QString& from, const QString& to)

@@ -85,9 +85,9 @@ void removeFile(const QString& path);
 /// Takes a regular file or a link away from the name `path`; a FIFO, folder or device there, and nothing there, stay
 /// as they are. Throws nothing: whether anything went is returned.
 bool removeFileOrLink(const QString& path) noexcept;
-/// Makes an empty file at `path`, a name that nothing may hold, a link included. Throws Failure naming `subject`,
-/// with the system's cause.
-void makeEmptyFile(const QString& path, const QString& subject);
+/// Makes an empty file of a random name beside `path`, which nothing held, a link included, as the writers here make
+/// their drafts, and returns its name. Throws Failure naming `subject`, with the system's cause.
+QString makeEmptyDraftBeside(const QString& path, const QString& subject);
 /// Never replaces a file. Whatever holds the name `to` other than a regular file throws FileWriteRefused.
 void renameFile(const QString& from, const QString& to);
 

@@ -297,14 +297,16 @@ std::optional<Failure> LogRecordCollection::missingInFileNow(const StoredRows& r
 {
     if (rows.empty())
         return std::nullopt;
-    const QString changed = GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path());
     try {
         Database fresh = mServices.database.freshConnection();
-        if (const QStringList missing = rows.missingIn(fresh); !missing.isEmpty())
+        if (const QStringList missing = rows.missingIn(fresh); !missing.isEmpty()) {
+            const QString changed = GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path());
             return Failure((QStringList{changed} + missing).join(kLineEnd));
+        }
         return std::nullopt;
     } catch (const Failure& failure) {
-        return Failure(QStringList{changed, failure.message()}.join(kLineEnd), failure);
+        // A file that cannot be opened or read now says nothing of whether they are in it.
+        return Failure(GetResString(Text::LogsNotChecked, failure.message()), failure);
     }
 }
 

@@ -91,7 +91,7 @@ public:
     /// before the commit, lacks a row of a record that was stored or found stored: a changed schema can drop rows
     /// without an error. And it fails when a connection opened afresh on the file now at the database's path, after
     /// the commit, does not find every one of those rows: another program may have put a file there, or written into
-    /// it, while they were stored.
+    /// it, while they were stored. A file that this connection cannot open or read fails it too, as not checked.
     StoreReport storeAll(const clsInstrument& instrument);
 
 protected:
@@ -122,7 +122,7 @@ private:
     /// The header and the item rows of every record that storeAll() has put or found in the database.
     StoredRows storedRows(const std::vector<StoreResult>& results) const;
     /// Empty when a connection opened afresh on the file now at the database's path finds every one of `rows`;
-    /// otherwise why they are not in it.
+    /// otherwise why they are not in it, or why it could not be checked.
     std::optional<Failure> missingInFileNow(const StoredRows& rows) const;
     bool holdsLog(QByteArrayView slot) const;
     bool readSlot(int address, QByteArrayView slot);

@@ -267,7 +267,9 @@ bool DownloadSequences::confirmAllStored(const StoredRows& rows)
         Database fresh = mServices.database.freshConnection();
         missing = rows.missingIn(fresh);
     } catch (const Failure& failure) {
-        missing += failure.message();
+        // Whether they are in the file is not known, and only what is known to be there clears the logger.
+        showProblem(Text::LogsNotChecked, failure);
+        return false;
     }
     if (!before || !missing.isEmpty()) {
         showProblem(GetResString(Text::DatabaseChangedWhileStoring, mServices.database.path()));

@@ -95,7 +95,8 @@ private:
     bool transferImage(QByteArray& image);
     bool storeImage(const MemoryImageFile& image);
     /// Whether a connection opened afresh on the file at the path finds every log of all kinds stored; notes then
-    /// in mStored the file as it was right before that read, and otherwise says why they are not in it.
+    /// in mStored the file as it was right before that read, and otherwise says why they are not in it, or why that
+    /// could not be checked.
     bool confirmAllStored(const StoredRows& rows);
     bool isSerialNo(const std::optional<QString>& read, const QString& expected);
     bool clearLogger();

@@ -12,6 +12,9 @@
 #include "records/trend/snapshot.h"
 #include "shell/serial_log_files.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace kt410 {
 namespace {
 
@@ -90,7 +93,11 @@ const StoreRoutine& routineOf(StoredKind kind)
                                SerialSettingEventsFailed},
          .quiet = true},
     };
-    return *std::ranges::find(kRoutines, kind, &StoreRoutine::kind);
+    const auto found = std::ranges::find(kRoutines, kind, &StoreRoutine::kind);
+    // Every kind has its row above: one without is a mistake in this table, which no download may run into.
+    if (found == std::end(kRoutines))
+        throw std::logic_error("no store routine for the kind " + std::to_string(int(kind)));
+    return *found;
 }
 
 /// The lines of one run of a routine, in both logs.

@@ -28,6 +28,7 @@ const CauseWording kStandIn = {
     .fileRefusal = [](FileRefused::Reason, qint64, qint64) { return QString("file refusal"); },
     .folderRefusal = [](FileRefused::Reason) { return QString("folder refusal"); },
     .databaseRefusal = [](DatabaseRefused::Reason, const QString&) { return QString("database refusal"); },
+    .foreignLog = [](const QString&, const QString&) { return QString("foreign log"); },
 };
 
 /// A refusal that the program meets in its own files, folders and database.

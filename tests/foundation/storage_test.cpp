@@ -224,6 +224,103 @@ TEST(LogDatabaseTest, WhatIsPutBesideTheOpenFileIsRefusedBeforeAnyStatementLooks
     }
 }
 
+/// What a connection of another program's to another database in WAL mode leaves in its write-ahead log while it is
+/// open: a head row named "left".
+QByteArray writeAheadLogOfAnotherDatabase(const QString& folder)
+{
+    const QString other = joinPath(folder, "other.mdb");
+    CreateLogDatabase(other);
+    return unfinishedChangesOf(other, true);
+}
+
+int headsNamed(Database& database, const QString& name)
+{
+    return int(database.firstRow("SELECT count(*) AS n FROM Log_head WHERE Names = ?", {name})->integer("n"));
+}
+
+// SQLite would take such a log for the database's own wherever it opens the file, and before each statement outside a
+// transaction: the other database's pages would be read as this one's and written into it when the log is played.
+TEST(LogDatabaseTest, AnotherDatabasesWriteAheadLogBesideOneInRollbackModeIsRefusedAtEveryOpenAndNothingIsMerged)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    const Workspace workspace;
+    LogDatabase& logs = workspace.services.database;
+    const QString path = logs.path();
+    const QString log = path + "-wal";
+    std::shared_ptr<Database> held = logs.connection();
+    const QByteArray file = readFile(path, kLargest);
+    const QByteArray changes = writeAheadLogOfAnotherDatabase(workspace.folder.path());
+    ASSERT_FALSE(changes.isEmpty());
+    writeFileAtomically(log, changes);
+
+    const std::string refusal = GetResString(Text::ChangesOfAnotherDatabase, log, path).toStdString();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } opens[] = {
+        {"the run's connection", [&] { logs.connection(); }},
+        {"a connection kept, at its next statement", [&] { held->firstRow("SELECT 1 AS n FROM Log_head"); }},
+        {"the read afresh after a store", [&] { logs.freshConnection(); }},
+        {"the start", [&] { LogDatabase{path}; }},
+        {"the start, which makes a database that is missing", [&] { CreateLogDatabase(path); }},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        // Whether the watch on the folder or the next use finds it first.
+        QCoreApplication::processEvents();
+        EXPECT_THAT(open.open, testing::ThrowsMessage<Failure>(testing::StrEq(refusal)));
+    }
+    held.reset();
+    logs.close();
+    EXPECT_TRUE(readFile(path, kLargest) == file);
+    EXPECT_TRUE(readFile(log, kLargest) == changes);
+    EXPECT_FALSE(QFileInfo::exists(path + "-shm"));
+
+    // Nor does a file too short for a header take it, which SQLite would delete.
+    writeFileAtomically(path, "");
+    EXPECT_THAT([&] { openLogDatabase(path); }, testing::ThrowsMessage<Failure>(testing::StrEq(refusal)));
+    EXPECT_TRUE(readFile(log, kLargest) == changes);
+
+    // Moved away, it leaves the file as it was.
+    writeFileAtomically(path, file);
+    removeFile(log);
+    logs.open(path);
+    EXPECT_EQ(headsNamed(*logs.connection(), "left"), 0);
+}
+
+// A database that another program has put in WAL mode keeps its latest changes in its log until they are played.
+TEST(LogDatabaseTest, ADatabaseInWalModeIsOpenedWithWhatItsOwnLogHolds)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(kDatabaseFileName);
+    const QString log = path + "-wal";
+    CreateLogDatabase(path);
+    QByteArray file;
+    QByteArray changes;
+    {
+        Database other(path);
+        other.execute("PRAGMA journal_mode = WAL");
+        file = readFile(path, kLargest);
+        other.insert("Log_head", {{"SeqNo", 1}, {"Names", "logged"}});
+        changes = readFile(log, kLargest);
+    }
+    ASSERT_EQ(file.mid(18, 2), QByteArray("\x02\x02", 2));
+    ASSERT_FALSE(changes.isEmpty());
+    // As that program leaves them when it stops before it has played its log.
+    writeFileAtomically(path, file);
+    writeFileAtomically(log, changes);
+
+    {
+        LogDatabase logs(path);
+        EXPECT_EQ(headsNamed(*logs.connection(), "logged"), 1);
+        Database fresh = logs.freshConnection();
+        EXPECT_EQ(headsNamed(fresh, "logged"), 1);
+    }
+    Database reopened = openLogDatabase(path);
+    EXPECT_EQ(headsNamed(reopened, "logged"), 1);
+}
+
 // The run's one log database is closed and opened in place: what was handed out before stays safe to hold.
 TEST(LogDatabaseTest, ClosedAndOpenedAgainItKeepsItsNoticesAndRefusesWhatWasHandedOutBefore)
 {

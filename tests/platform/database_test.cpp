@@ -2,7 +2,14 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kt410 {
 namespace {
@@ -204,6 +211,40 @@ TEST_F(DatabaseTest, AnErrorInTheMiddleOfAResultIsNotItsEnd)
     add(1);
     add(std::numeric_limits<qint64>::min());
     EXPECT_THROW(database.rows("SELECT abs(a) FROM t ORDER BY SeqNo"), Failure);
+}
+
+/// Whether a process other than this one finds a lock of a reader held on the database at `path`, where SQLite takes
+/// it on Unix: on the 510 bytes two past the one at 1 GiB.
+bool anotherProcessSeesAReader(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int file = ::open(name, O_RDONLY);
+        struct flock probe = {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000000 + 2;
+        probe.l_len = 510;
+        ::_exit(file >= 0 && ::fcntl(file, F_GETLK, &probe) == 0 && probe.l_type == F_RDLCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The header is looked at when a write-ahead log stands beside the file. A file of the process's own that is closed
+// would let go of every lock that it holds on the database, and another program would take this one's reader for gone.
+TEST_F(DatabaseTest, LookingAtTheHeaderBesideAWriteAheadLogKeepsTheLocksOfTheProcess)
+{
+    add(1);
+    database.execute("PRAGMA journal_mode = WAL");
+    add(2);
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+    const Transaction reading(database, Transaction::Kind::Read);
+    ASSERT_TRUE(anotherProcessSeesAReader(path));
+    Database other(path);
+    EXPECT_EQ(other.firstRow("SELECT count(*) AS n FROM t")->integer("n"), 2);
+    EXPECT_TRUE(anotherProcessSeesAReader(path));
 }
 
 TEST_F(DatabaseTest, OpeningNeverCreates)

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 namespace kt410 {
 namespace {
@@ -550,6 +551,19 @@ TEST(StoreRoutine, ServesTheKindsThatThisInstrumentLacks)
     EXPECT_THAT(rig.screenLines(LogColor::MutedRed),
                 ElementsAre(HasText("Interval Trend No Data."), HasText("Alarm Events No Data."),
                             HasText("Alarm Trend No Data.")));
+}
+
+TEST(StoreRoutine, AKindWithoutOneIsToldAsAMistakeOfTheProgram)
+{
+    Workspace workspace;
+    LinkRig rig(workspace, LinkRig::PortClosed);
+    sample::ImageBuilder().save(workspace.path("image"));
+    EXPECT_THAT(
+        [&] {
+            storeLogs(StoredKind(99), MemoryImageFile(workspace.path("image")), rig.session, workspace.run,
+                      workspace.services);
+        },
+        testing::ThrowsMessage<std::logic_error>(testing::StrEq("no store routine for the kind 99")));
 }
 
 /// A calibration history that the database refuses to store, which sets the serial log aside as an error log.

@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sqlite3.h>
+
 namespace kt410 {
 namespace {
 
@@ -460,6 +462,107 @@ TEST_P(ChangedWhileStoring, TheKindIsNotToldStoredTheRunFailsAndTheLoggerKeepsIt
 
 INSTANTIATE_TEST_SUITE_P(Each, ChangedWhileStoring, testing::ValuesIn(kChangesWhileStoring),
                          testing::PrintToStringParamName());
+
+/// The read of the log database afresh after a COMMIT, which tells whether the logs are in the file, cannot be made:
+/// right after the COMMIT of the items of `table`, another program takes the file's lock until the kind has been told
+/// failed, or changes a table that the read of all kinds after the last one needs.
+struct UncheckedStore {
+    const char* name;
+    const char* table;
+    const char* language;
+    /// The change, or none for the lock.
+    void (*change)(const QString& database);
+    /// The cause, without the file's name, in the user's language.
+    QString (*cause)();
+    /// The table whose items were stored all the same.
+    const char* stored;
+    bool manual = false;
+};
+
+void PrintTo(const UncheckedStore& store, std::ostream* out)
+{
+    *out << store.name;
+}
+
+const UncheckedStore kUncheckedStores[] = {
+    {"LockedForTheReadAfterAnEarlierKind", "SnapShot", "en_US", nullptr, [] { return GetResString(Text::CauseInUse); },
+     "SnapShot"},
+    {"LockedForTheReadAfterTheLastKindInAManualDownloadInJapanese", "Power_Event", "ja_JP", nullptr,
+     [] { return GetResString(Text::CauseInUse); }, "Power_Event", true},
+    // The snapshots were found after their own commit; only the read of all kinds after the last one needs the column.
+    {"ATableChangedForTheReadAfterTheLastKind", "Trouble_Event", "en_US",
+     [](const QString& database) { Database(database).execute("ALTER TABLE SnapShot RENAME COLUMN RelNo TO Owner"); },
+     [] { return GetResString(Text::CauseUnexpectedContent, SQLITE_ERROR); }, "SnapShot"},
+};
+
+struct StoreNotChecked : testing::TestWithParam<UncheckedStore> {};
+
+TEST_P(StoreNotChecked, TheKindIsNotToldStoredNorItsLogsMissingAndTheLoggerKeepsThem)
+{
+    const UncheckedStore& store = GetParam();
+    const ScopedLocale locale(store.language);
+    FaultRig rig(false);
+    rig.settings.gAutoLoadMode = !store.manual;
+    const QString database = rig.services.database.path();
+    Database holder(database);
+    bool holding = false;
+
+    const QString items = QString("INSERT INTO ") + store.table;
+    int transaction = 0;
+    onEachStatement([&](StopPoint step, const QString& text) {
+        if (transaction == 0 && text.startsWith(items))
+            transaction = step.transaction;
+        if (step.transaction != transaction || !text.startsWith("COMMIT"))
+            return;
+        onEachStatement({});
+        if (store.change) {
+            store.change(database);
+        } else {
+            holder.execute("BEGIN EXCLUSIVE");
+            holding = true;
+        }
+    });
+    const auto ended = qScopeGuard([] { onEachStatement({}); });
+    const QString notChecked = GetResString(Text::LogsNotChecked, "").trimmed();
+    // The lock is let go once the kind has been told failed, before anything else reads the file.
+    const auto letGoWhenTold = [&] {
+        QObject::connect(&rig.window->session(), &InstrumentSession::AddLog, [&](const QString& text) {
+            if (holding && text.contains(notChecked)) {
+                holder.execute("ROLLBACK");
+                holding = false;
+            }
+        });
+    };
+    if (store.manual) {
+        rig.openConnected();
+        letGoWhenTold();
+        rig.press(DownloadCommand::Complete);
+        screenshot(rig.window.get(), QString("download-not-checked-") + store.name);
+    } else {
+        rig.open();
+        letGoWhenTold();
+        rig.waitForRuns(1);
+        EXPECT_FALSE(rig.lastRunCompleted());
+    }
+
+    ASSERT_NE(transaction, 0) << "nothing was stored in " << store.table;
+    EXPECT_FALSE(holding);
+    EXPECT_EQ(rig.simulator.instrument.clearCount, 0);
+    const QString cause = database + ": " + store.cause();
+    const std::string screen = rig.screenLog().join('\n').toStdString();
+    const std::string serial = rig.serialLog().toStdString();
+    EXPECT_THAT(screen, testing::HasSubstr(notChecked.toStdString()));
+    EXPECT_THAT(screen, testing::HasSubstr(cause.toStdString()));
+    EXPECT_THAT(serial, testing::HasSubstr(notChecked.toStdString()));
+    // With SQLite's own words after the cause.
+    EXPECT_THAT(serial, testing::HasSubstr((cause + " [").toStdString()));
+    const std::string missing = GetResString(Text::DatabaseChangedWhileStoring, database).toStdString();
+    EXPECT_THAT(screen, testing::Not(testing::HasSubstr(missing)));
+    EXPECT_THAT(serial, testing::Not(testing::HasSubstr(missing)));
+    EXPECT_GT(Database(database).firstRow(QString("SELECT count(*) AS n FROM ") + store.stored)->integer("n"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StoreNotChecked, testing::ValuesIn(kUncheckedStores), testing::PrintToStringParamName());
 
 /// The real program, unattended in automatic mode with download, data removal and termination on. It runs in real
 /// time, about twelve seconds a run. With `tracePath` it writes the statements of its transactions there.

@@ -275,6 +275,28 @@ TEST_F(MainWindow, SaysWhyItMadeNoDatabaseBesideChangesLeftOfOneThatIsGone)
     EXPECT_EQ(readFile(journal, 1 << 26), changes);
 }
 
+// SQLite would take it for the database's own and write another database's rows into it.
+TEST_F(MainWindow, SaysWhyItOpensNoDatabaseBesideAnotherDatabasesWriteAheadLog)
+{
+    constexpr qint64 kLargest = 1 << 26;
+    const QString databasePath = path(kDatabaseFileName);
+    const QString log = databasePath + "-wal";
+    const QString other = path("other.mdb");
+    CreateLogDatabase(other);
+    const QByteArray changes = unfinishedChangesOf(other, true);
+    const QByteArray file = readFile(databasePath, kLargest);
+    writeFileAtomically(log, changes);
+    open();
+
+    const QString told = log + " holds changes that are not those of the log database " + databasePath;
+    EXPECT_THAT(screenLog(LogColor::Red), Contains(HasText(told)));
+    EXPECT_THAT(dialogs.messageTexts(), ElementsAre(HasText(told)));
+    EXPECT_FALSE(services.database.available());
+    window.reset();
+    EXPECT_TRUE(readFile(databasePath, kLargest) == file);
+    EXPECT_TRUE(readFile(log, kLargest) == changes);
+}
+
 TEST_F(MainWindow, APageThatCannotBeFilledIsReportedAndOnePageStaysInView)
 {
     open();
