@@ -30,9 +30,10 @@ bool heldElsewhere(const Failure& failure)
 /// On the heap, so that the header need not show it.
 struct LogDatabase::State {
     QString path;
-    /// Why it is unavailable; while it is available, what to do about the lock that open() found on the file, until
-    /// a connection opens.
+    /// Why it is unavailable.
     QString cause;
+    /// What to do about the lock that open() found on the file, until a connection opens; empty otherwise.
+    QString lockedAtOpen;
     std::shared_ptr<Database> connection;
     /// Of the file that the connection opened; none when another took its name while it was opened.
     std::optional<FileIdentity> identity;
@@ -92,11 +93,11 @@ struct LogDatabase::State {
                 open(*now);
             } catch (const Failure& failure) {
                 // Until the lock that open() met has gone, its words say what to do.
-                if (!cause.isEmpty() && heldElsewhere(failure))
-                    throw Failure(cause, failure);
+                if (!lockedAtOpen.isEmpty() && heldElsewhere(failure))
+                    throw Failure(lockedAtOpen, failure);
                 throw;
             }
-            cause.clear();
+            lockedAtOpen.clear();
         }
         return connection;
     }
@@ -300,8 +301,8 @@ void LogDatabase::open(const QString& path)
         // A lock goes when the program that holds it lets it go. The path stays, so that the next use opens the file
         // then, as one found after a change, and says until then what to do.
         if (heldElsewhere(failure)) {
-            mState->cause = GetResString(Text::DatabaseHeldElsewhere, path);
-            throw Failure(mState->cause, failure);
+            mState->lockedAtOpen = GetResString(Text::DatabaseHeldElsewhere, path);
+            throw Failure(mState->lockedAtOpen, failure);
         }
         close();
         throw;
@@ -318,6 +319,7 @@ void LogDatabase::close(QString cause)
     state.missing = false;
     state.watcher.reset();
     state.path.clear();
+    state.lockedAtOpen.clear();
     state.cause = std::move(cause);
 }
 

@@ -232,10 +232,13 @@ TEST_F(DataViewInWindow, AChangeWhileTheDeletionPasswordIsAskedForRefusesTheDele
     sample::writeSampleData(run, services);
     const int logs = rowCount("Log_head");
     const int calibrations = rowCount("cLatestHist");
-    const auto offerMenu = [&](const QString& view, const QString& menu) {
+    // The Data page's menu on the interval trend: in the list, its sample; in the tree, its folder.
+    const auto offerIntervalTrendMenu = [&](const QString& view) {
+        choose(MainMenu::Data);
+        clickText(find<QTreeView>("tvwLog"), "Interval Trend");
         auto* shown = find<QTreeView>(view);
         QTest::mouseClick(shown->viewport(), Qt::RightButton, {}, shown->visualRect(shown->currentIndex()).center());
-        find<QMenu>(menu)->hide();
+        find<QMenu>("mnuDeletes")->hide();
     };
     const struct {
         const char* name;
@@ -243,20 +246,8 @@ TEST_F(DataViewInWindow, AChangeWhileTheDeletionPasswordIsAskedForRefusesTheDele
         std::function<void()> chooseRow;
         QString deleteItem;
     } deletions[] = {
-        {"a sample",
-         [&] {
-             choose(MainMenu::Data);
-             clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-             offerMenu("lvwLog", "mnuDeletes");
-         },
-         "mnuDelete"},
-        {"a folder",
-         [&] {
-             choose(MainMenu::Data);
-             clickText(find<QTreeView>("tvwLog"), "Interval Trend");
-             offerMenu("tvwLog", "mnuDeletes");
-         },
-         "mnuDelete"},
+        {"a sample", [&] { offerIntervalTrendMenu("lvwLog"); }, "mnuDelete"},
+        {"a folder", [&] { offerIntervalTrendMenu("tvwLog"); }, "mnuDelete"},
         {"a latest calibration",
          [&] {
              choose(MainMenu::LastCalibration);

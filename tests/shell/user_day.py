@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from on_display import display_number  # noqa: E402  the one reader of the display that Xvfb gives
+
 SERIAL, STATION, USER = "410D0004", "DOCK-2", "GARCIA"
 NEW_STATION = "NIGHT SHIFT"
 PASSWORD = "mxw"  # the first deletion password of the shipped settings
@@ -255,7 +258,7 @@ class Day:
                                     "tcp"], pass_fds=[write], stderr=open(self.path("xvfb.log"), "a"))
             os.close(write)
             try:
-                self.display = ":" + self.display_number(read)
+                self.display = ":" + display_number(read)
             finally:
                 os.close(read)
             try:
@@ -265,21 +268,6 @@ class Day:
                 print(f"user's day: {failure}", file=sys.stderr)
                 os.killpg(self.xvfb.pid, signal.SIGKILL)
         raise Failed(f"no virtual display answered in {attempts} attempts")
-
-    @staticmethod
-    def display_number(pipe):
-        """The number that Xvfb writes when its display is ready. The newline after it comes in a write of its own,
-        and Xvfb gives up its display if that write fails, so the pipe stays open until the newline or its end."""
-        number = b""
-        end = time.time() + TIMEOUT
-        while not number.endswith(b"\n"):
-            if not select.select([pipe], [], [], max(0.0, end - time.time()))[0]:
-                raise Failed("the virtual display did not give its number")
-            chunk = os.read(pipe, 64)
-            if not chunk:
-                break
-            number += chunk
-        return number.decode().strip()
 
     def check_display(self):
         """The virtual display is still there and answers."""
